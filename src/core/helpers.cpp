@@ -1,0 +1,54 @@
+#include "core/helpers.h"
+
+#include "core/settings.h"
+#include "platform/fonts.h"
+
+#include <QFile>
+#include <algorithm>
+
+bool Modified = false;
+
+void WriteLog(const QString &s)
+{
+    QFile f(QStringLiteral("label.log"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        f.setFileName(QStringLiteral("label.log"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+    }
+    f.write(s.left(255).toUtf8() + "\r\n");
+}
+
+void SetModified() { Modified = true; }
+
+void SnapRect(TRect &r)
+{
+    // A grid of less than one pixel has no points to snap to.
+    if (!(SnapToGrid && EnableGrid) || GridSize < 1)
+        return;
+    SnapValue(r.Left);
+    SnapValue(r.Right);
+    SnapValue(r.Bottom);
+    SnapValue(r.Top);
+}
+
+void SnapValue(int32_t &v)
+{
+    const int32_t g = GridSize;
+    if (g < 1)
+        return;
+    int64_t q = v / g;
+    const int32_t rm = v % g;
+    if (rm > (g >> 1))
+        ++q;
+    v = int32_t(std::clamp<int64_t>(q * g, INT32_MIN, INT32_MAX));
+}
+
+QFont CreateDefaultFont()
+{
+    QFont f = FindFont(DefaultFontName, DefaultPointSize).value_or(SystemDefaultFont());
+    if (DefaultPointSize > 0)
+        f.setPointSize(DefaultPointSize);
+    SetFontStyle(f, DefaultAttributes);
+    return f;
+}

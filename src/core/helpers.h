@@ -1,0 +1,23 @@
+#pragma once
+// Small services that several parts of the program share.
+#include <QFont>
+#include <QString>
+#include <cstdint>
+
+// A rectangle in device units: right and top are the last covered column and row.
+struct TRect
+{
+    int32_t Left = 0, Bottom = 0, Right = 0, Top = 0;
+    bool operator==(const TRect &) const = default;
+};
+
+extern bool Modified; // the document has unsaved changes
+
+// Appends S and CR LF to "label.log" in the current directory; failures are silent.
+void WriteLog(const QString &s);
+void SetModified();
+// Rounds the four sides to the grid when both the grid and snapping are on.
+void SnapRect(TRect &r);
+void SnapValue(int32_t &v);
+// A new font made from the new-text defaults.
+QFont CreateDefaultFont();

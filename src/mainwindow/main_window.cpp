@@ -1,0 +1,205 @@
+#include "mainwindow/main_window.h"
+
+#include "core/helpers.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "platform/application.h"
+#include "platform/modal.h"
+#include "platform/profile.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The stored window: caption and place in screen pixels from the bottom left.
+const QString StoredCaption = QStringLiteral("Tagora ");
+constexpr int StoredLeft = 451, StoredBottom = 295, StoredWidth = 501, StoredHeight = 475;
+
+int ScreenHeight()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+int ScreenWidth()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    m_caption = StoredCaption;
+    setWindowTitle(m_caption);
+    resize(StoredWidth, StoredHeight);
+    SetLeft(StoredLeft);
+    SetBottom(StoredBottom);
+    BuildMenus();
+    Form1OnCreate();
+}
+
+TForm1::~TForm1()
+{
+    SetTerminateHandler({});
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+int TForm1::Left() const { return geometry().x(); }
+int TForm1::Bottom() const { return ScreenHeight() - geometry().y() - height(); }
+
+void TForm1::SetLeft(int v) { move(v, geometry().y()); }
+void TForm1::SetBottom(int v) { move(geometry().x(), ScreenHeight() - v - height()); }
+
+void TForm1::SetWidth(int v)
+{
+    const int bottom = Bottom();
+    resize(v, height());
+    SetBottom(bottom);
+}
+
+void TForm1::SetHeight(int v)
+{
+    const int bottom = Bottom();
+    resize(width(), v);
+    SetBottom(bottom);
+}
+
+void TForm1::Form1OnCreate()
+{
+    // Angles are degrees throughout: the program's trigonometry takes degrees.
+    IniFile = std::make_unique<TIniFile>(ProfileName());
+    ReadSettings();
+    // A missing default language file closes the window while it is being made.
+    SetTerminateHandler([this] { CloseNow(); });
+    LoadLanguage();
+    if (m_closed)
+        return;
+    Clipboard = std::make_unique<QBuffer>();
+    Clipboard->open(QIODevice::ReadWrite);
+    MENUITEM64ONCLICK();
+}
+
+void TForm1::MENUITEM64ONCLICK()
+{
+    // An interval of 0 minutes (a first start) would back up without pause;
+    // the timer runs only for a real interval.
+    Timer1.stop();
+    Timer1.setInterval(int(BackupInterval) * 60 * 1000);
+    if (Autobackup && BackupInterval > 0)
+        Timer1.start();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    RunGuarded([this] {
+        if (!m_setupDone) {
+            m_setupDone = true;
+            Form1OnSetupShow();
+        }
+    });
+    m_shown = true;
+    RunGuarded([this] { Form1OnShow(); });
+}
+
+void TForm1::Form1OnSetupShow()
+{
+    TranslateForm(this);
+}
+
+void TForm1::Form1OnShow()
+{
+    // The steps behind a bad value still run, so that the window is complete.
+    try {
+        ReadWindowPos();
+    } catch (const std::exception &e) {
+        ShowException(e);
+    }
+    const int sw = ScreenWidth(), sh = ScreenHeight();
+    if (Left() + Width() > sw)
+        SetLeft(sw - Width());
+    if (Bottom() + Height() > sh)
+        SetBottom(sh - Height());
+
+    // The version, and code page 850's 0xE1 as the beta mark.
+    m_caption += QStringLiteral("2.00") + QChar(0x00DF);
+    setWindowTitle(m_caption);
+
+    try {
+        ReadToolBar();
+    } catch (const std::exception &e) {
+        ShowException(e);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    bool canClose = true;
+    RunGuarded([&] { Form1OnCloseQuery(canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    RunGuarded([this] { Form1OnClose(); });
+    m_closed = true;
+    event->accept();
+}
+
+void TForm1::CloseNow()
+{
+    bool canClose = true;
+    Form1OnCloseQuery(canClose);
+    if (!canClose)
+        return;
+    RunGuarded([this] { Form1OnClose(); });
+    m_closed = true;
+    if (isVisible())
+        hide();
+}
+
+void TForm1::Form1OnCloseQuery(bool &canClose)
+{
+    if (!Modified) {
+        canClose = true;
+        return;
+    }
+    const int answer = Modal::MessageBox(GetText(401), Modal::mbYesNoCancel, Modal::mkQuestion);
+    if (answer == cmdCancel)
+        canClose = false;
+}
+
+void TForm1::Form1OnClose()
+{
+    Timer1.stop();
+    WriteSettings();
+    IniFile.reset();
+    Clipboard.reset();
+}
+
+QString GetCommandLineFile(const QStringList &arguments)
+{
+    // The whole tail is one file name, as the system handed it over.
+    QString s = arguments.mid(1).join(u' ').left(255);
+    if (s.startsWith(u' '))
+        s.remove(0, 1);
+    if (s.startsWith(u'"'))
+        s.remove(0, 1);
+    if (s.endsWith(u'"'))
+        s.chop(1);
+    return s;
+}

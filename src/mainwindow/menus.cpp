@@ -1,0 +1,206 @@
+// The menu tree of the main window and the delivery of its commands.
+#include "core/language.h"
+#include "mainwindow/main_window.h"
+#include "platform/application.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using Handler = void (TForm1::*)();
+
+struct MenuDef
+{
+    int level;          // 0: a menu of the bar (or the popup itself), 1: its entry, 2: an entry of a submenu
+    const char *name;
+    const char *text;   // text reference; "-" is a separator
+    const char *shortcut;
+    Handler handler;
+    int command;
+};
+
+// The main menu. Entries without a handler yet do nothing when chosen.
+const MenuDef MainMenu[] = {
+    {0, "MenuItem23", "%1", nullptr, nullptr, 0},
+    {1, "MenuItem12", "%2", nullptr, nullptr, 0},
+    {1, "MenuItem11", "-", nullptr, nullptr, 0},
+    {1, "MenuItem24", "%3", nullptr, nullptr, 0},
+    {1, "MenuItem25", "%4", nullptr, nullptr, 0},
+    {1, "MenuItem28", "-", nullptr, nullptr, 0},
+    {1, "MenuItem27", "%5", nullptr, nullptr, 0},
+    {1, "MenuItem26", "-", nullptr, nullptr, 0},
+    {1, "MenuItem34", "%6", nullptr, nullptr, 0},
+    {1, "MenuItem60", "-", nullptr, nullptr, 0},
+    {1, "MenuItem29", "%9", nullptr, nullptr, cmdClose},
+    {0, "MenuItem1", "%50", nullptr, nullptr, 0},
+    {1, "MenuItem33", "%56", nullptr, nullptr, 0},
+    {1, "MenuItem61", "%54", nullptr, nullptr, 0},
+    {1, "MenuItem14", "-", nullptr, nullptr, 0},
+    {1, "MenuItem2", "%51", nullptr, nullptr, 0},
+    {1, "MenuItem3", "%52", nullptr, nullptr, 0},
+    {1, "MenuItem4", "%53", nullptr, nullptr, 0},
+    {1, "MenuItem31", "-", nullptr, nullptr, 0},
+    {1, "MenuItem32", "%57", nullptr, nullptr, 0},
+    {1, "MenuItem30", "%58", nullptr, nullptr, 0},
+    {1, "MenuItem19", "-", nullptr, nullptr, 0},
+    {1, "MenuItem20", "%59\\tCtrl+Del", "Ctrl+Del", nullptr, 0},
+    {1, "MenuItem40", "-", nullptr, nullptr, 0},
+    {1, "MenuItem43", "%60\\tCtrl+Ins", "Ctrl+Ins", nullptr, cmdCopy},
+    {1, "MenuItem42", "%61\\tShift+Del", "Shift+Del", nullptr, cmdCut},
+    {1, "MenuItem41", "%62\\tShift+Ins", "Shift+Ins", nullptr, cmdPaste},
+    {1, "MenuItem63", "-", nullptr, nullptr, 0},
+    {1, "MenuItem65", "%63", nullptr, nullptr, 0},
+    {0, "MenuItem5", "%100", nullptr, nullptr, 0},
+    {1, "MenuItem7", "%101", nullptr, nullptr, 0},
+    {1, "MenuItem8", "%102", nullptr, nullptr, 0},
+    {1, "MenuItem38", "%103", nullptr, nullptr, 0},
+    {1, "MenuItem56", "%104", nullptr, nullptr, 0},
+    {1, "MenuItem36", "%105", nullptr, nullptr, 0},
+    {0, "MenuItem6", "%150", nullptr, nullptr, 0},
+    {1, "MenuItem9", "%151", nullptr, nullptr, cmdInsertBitmap},
+    {1, "MenuItem10", "%152", nullptr, nullptr, cmdInsertText},
+    {1, "MenuItem39", "%153", nullptr, nullptr, cmdInsertTextArea},
+    {1, "MenuItem55", "%154", nullptr, nullptr, cmdInsertArcText},
+    {1, "MenuItem35", "%155", nullptr, nullptr, cmdInsertShape},
+    {0, "MenuItem57", "%200", nullptr, nullptr, 0},
+    {1, "MenuItem59", "%201", nullptr, nullptr, 0},
+    {1, "MenuItem58", "%202", nullptr, nullptr, 0},
+    {0, "MenuItem13", "%250", nullptr, nullptr, 0},
+    {1, "MenuItem22", "%253", nullptr, nullptr, 0},
+    {1, "MenuItem16", "%250", nullptr, nullptr, 0},
+    {1, "MenuItem37", "%254", nullptr, nullptr, 0},
+    {0, "MenuItem62", "%500", nullptr, nullptr, 0},
+    {1, "MenuItem64", "%501", nullptr, nullptr, cmdHelpContents},
+    {1, "MenuItem66", "%502", nullptr, nullptr, cmdHelpIndex},
+};
+
+// The Objects menu's entries are submenus, one per object kind.
+bool IsKindSubmenu(const char *name)
+{
+    for (const char *n : {"MenuItem7", "MenuItem8", "MenuItem38", "MenuItem56", "MenuItem36"})
+        if (qstrcmp(n, name) == 0)
+            return true;
+    return false;
+}
+
+const MenuDef ObjectPopup[] = {
+    {1, "MenuItem44", "%52", nullptr, nullptr, 0},
+    {1, "MenuItem45", "-", nullptr, nullptr, 0},
+    {1, "MenuItem46", "%57", nullptr, nullptr, 0},
+    {1, "MenuItem47", "%58", nullptr, nullptr, 0},
+    {1, "MenuItem48", "-", nullptr, nullptr, 0},
+    {1, "MenuItem49", "%59\\tCtrl+Del", nullptr, nullptr, 0},
+    {1, "MenuItem50", "-", nullptr, nullptr, 0},
+    {1, "MenuItem51", "%60\\tCtrl+Ins", nullptr, nullptr, cmdCopy},
+    {1, "MenuItem52", "%61\\tShift+Del", nullptr, nullptr, cmdCut},
+};
+
+const MenuDef SurfacePopup[] = {
+    {1, "MenuItem53", "%51", nullptr, nullptr, 0},
+    {1, "MenuItem54", "%62\\tShift+Ins", nullptr, nullptr, cmdPaste},
+};
+
+// Stored texts keep their backslash suffix; "\t" in the table stands for the
+// two characters that the menu shows as its shortcut column.
+QString StoredText(const char *text)
+{
+    QString s = QString::fromUtf8(text);
+    s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    return s;
+}
+
+QAction *AddEntry(TForm1 *form, QMenu *menu, const MenuDef &d, bool withShortcut)
+{
+    if (qstrcmp(d.text, "-") == 0) {
+        QAction *sep = menu->addSeparator();
+        sep->setObjectName(QLatin1String(d.name));
+        return sep;
+    }
+    auto *a = new QAction(StoredText(d.text), menu);
+    a->setObjectName(QLatin1String(d.name));
+    if (d.shortcut && withShortcut) {
+        a->setShortcut(QKeySequence(QLatin1String(d.shortcut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    const Handler h = d.handler;
+    const int command = d.command;
+    QObject::connect(a, &QAction::triggered, form, Guarded([form, h, command](bool) {
+        // An entry with a handler and a command runs the handler first.
+        if (h)
+            (form->*h)();
+        if (command)
+            form->SendCommand(command);
+    }));
+    menu->addAction(a);
+    return a;
+}
+
+} // namespace
+
+void TForm1::BuildMenus()
+{
+    QMenu *top = nullptr;
+    for (const MenuDef &d : MainMenu) {
+        if (d.level == 0) {
+            top = menuBar()->addMenu(StoredText(d.text));
+            top->setObjectName(QLatin1String(d.name));
+            top->menuAction()->setObjectName(QLatin1String(d.name));
+        } else if (IsKindSubmenu(d.name)) {
+            QMenu *sub = top->addMenu(StoredText(d.text));
+            sub->setObjectName(QLatin1String(d.name));
+            sub->menuAction()->setObjectName(QLatin1String(d.name));
+        } else {
+            // Entries that exist before the window tracks a document start as they are stored.
+            QAction *a = AddEntry(this, top, d, true);
+            for (const char *n : {"MenuItem24", "MenuItem3", "MenuItem20", "MenuItem32", "MenuItem30"})
+                if (qstrcmp(n, d.name) == 0)
+                    a->setEnabled(false);
+        }
+    }
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const MenuDef &d : ObjectPopup)
+        AddEntry(this, PopupMenu1, d, false);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    for (const MenuDef &d : SurfacePopup)
+        AddEntry(this, PopupMenu2, d, false);
+}
+
+QAction *TForm1::MenuEntry(const QString &name) const
+{
+    for (QAction *a : findChildren<QAction *>(name))
+        return a;
+    return nullptr;
+}
+
+QMenu *TForm1::SubMenu(const QString &name) const { return findChild<QMenu *>(name); }
+
+void TForm1::SendCommand(int command)
+{
+    TMessage m;
+    m.Msg = command;
+    Dispatch(m);
+}
+
+void TForm1::Dispatch(TMessage &message)
+{
+    switch (message.Msg) {
+    default: break;
+    }
+    if (!message.Handled)
+        DefaultHandler(message);
+}
+
+void TForm1::DefaultHandler(TMessage &message)
+{
+    switch (message.Msg) {
+    case cmdClose:
+        close();
+        message.Handled = 1;
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,62 @@
+#include "platform/application.h"
+
+#include "platform/exceptions.h"
+#include "platform/modal.h"
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Tagora"));
+    setApplicationDisplayName(QStringLiteral("Tagora"));
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowException(e);
+        return false;
+    }
+}
+
+void ShowException(const std::exception &e)
+{
+    const auto *ex = dynamic_cast<const Exception *>(&e);
+    const QString text = ex ? ex->Message() : QString::fromUtf8(e.what());
+    Modal::MessageBox(text, Modal::mbOK, Modal::mkError);
+}
+
+void RunGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        ShowException(e);
+    }
+}
+
+int RunProgram(const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const std::exception &e) {
+        const auto *ex = dynamic_cast<const Exception *>(&e);
+        const QString text = ex ? ex->Message() : QString::fromUtf8(e.what());
+        Modal::MessageBox(QStringLiteral("Exception occured: ") + text, Modal::mbOK, Modal::mkError);
+        return 1;
+    }
+}
+
+namespace {
+std::function<void()> g_terminate;
+}
+
+void SetTerminateHandler(std::function<void()> handler) { g_terminate = std::move(handler); }
+
+void ApplicationTerminate()
+{
+    if (g_terminate)
+        g_terminate();
+    else
+        QCoreApplication::exit(0);
+}

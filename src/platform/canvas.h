@@ -1,0 +1,54 @@
+#pragma once
+// GPI-style drawing on any paint device, in device units with the origin at
+// the bottom left and y growing upward. Objects, the design surface, dialog
+// previews and the printer all draw through it, so one object draws the same
+// way on every device.
+#include "core/helpers.h"
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+
+enum class LineStyle { Solid, Dot, Dash };
+// Overpaint draws normally; Invert inverts every pixel drawn, so that drawing
+// the same thing twice restores the picture.
+enum class Mix { Overpaint, Invert };
+
+class Canvas
+{
+public:
+    virtual ~Canvas() = default;
+
+    // Pen, brush and font. Colours are 0x00RRGGBB.
+    virtual void SetPenColor(uint32_t rgb) = 0;
+    virtual void SetPenWidth(int width) = 0;
+    virtual void SetLineStyle(LineStyle style) = 0;
+    virtual void SetMix(Mix mix) = 0;
+    virtual void SetBrushColor(uint32_t rgb) = 0;
+    virtual void SetFont(const QFont &font) = 0;
+    // Direction of the baseline: (1, 0) normal, (0, -1) reads downward, (0, 1) upward.
+    virtual void SetCharDirection(int dx, int dy) = 0;
+    // 1: characters upright; 2: each character turns with the direction.
+    virtual void SetCharMode(int mode) = 0;
+
+    // A box filled with the brush colour, its edges included: the columns
+    // left..right and rows bottom..top.
+    virtual void FillRect(const TRect &r) = 0;
+    // The outline of the box from (left, bottom) to (right, top), drawn with the pen.
+    virtual void Outline(const TRect &r) = 0;
+    // A line with the pen; a line of zero length is one dot of the pen's width.
+    virtual void Line(int x1, int y1, int x2, int y2) = 0;
+    // Text whose character cell has its bottom at Y: the baseline lies one
+    // maximum descender above it, along the character direction.
+    virtual void TextOut(int x, int y, const QString &text) = 0;
+    virtual int TextWidth(const QString &text) = 0;
+    virtual int TextHeight(const QString &text) = 0;
+
+    // Clipping to a rectangle, edges included; cleared by ClearClip.
+    virtual void SetClip(const TRect &r) = 0;
+    virtual void ClearClip() = 0;
+
+    // The drawable size in device units.
+    virtual int DeviceWidth() const = 0;
+    virtual int DeviceHeight() const = 0;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// Forms built from control tables. A table row names the control's kind, its
+// name, its parent, its caption as a text reference and its place as left and
+// bottom from the bottom-left corner of the parent's client area; controls stay
+// anchored there when the parent is resized.
+#include <QFrame>
+#include <QGroupBox>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <span>
+
+class QAbstractButton;
+class QButtonGroup;
+class QRadioButton;
+class QDialog;
+
+enum class Ctl {
+    Label,
+    Edit,
+    Memo,
+    Button,
+    CheckBox,
+    RadioButton,
+    RadioGroup,
+    GroupBox,
+    Panel,
+    ComboBox,     // drop-down list, no typing
+    EditComboBox, // drop-down with typing
+    ListBox,
+    SpinEdit,
+    TabbedNotebook, // pages from Items: "caption|hint;caption|hint"
+    Page,           // a page of the notebook named as parent: built by the notebook
+};
+
+enum CtlFlags : unsigned {
+    cfNone = 0,
+    cfHidden = 1,
+    cfDisabled = 2,
+    cfChecked = 4,
+    cfDefault = 8, // the default button
+};
+
+struct ControlDef
+{
+    Ctl kind;
+    const char *name;
+    const char *parent; // nullptr: the form itself
+    const char *text;   // caption (text reference or plain text)
+    int left, bottom, width, height; // width/height -1: the kind's default size
+    const char *items = nullptr;     // ";"-separated item texts (radio group, combo box, notebook)
+    unsigned flags = cfNone;
+    int value = 0; // buttons: the modal result that closes the dialog; radio groups: the item index
+};
+
+// Creates the controls of the table on Form, in table order (the order in
+// which they are translated). Returns the controls created.
+QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table);
+// Places a control with its left and bottom counted from the parent's bottom-left corner.
+void PlaceBottomLeft(QWidget *control, int left, int bottom, int width, int height);
+
+// The class library's radio group: a captioned frame of radio buttons with an
+// item index. Setting the index from code runs no click handler; a user's pick
+// raises clicked(index).
+class RadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit RadioGroup(QWidget *parent = nullptr);
+    void SetItems(const QStringList &items);
+    QStringList Items() const;
+    void SetItem(int index, const QString &text);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    int Count() const { return int(m_buttons.size()); }
+    QRadioButton *Button(int i) const { return m_buttons.value(i); }
+
+signals:
+    void clicked(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void Layout();
+    QButtonGroup *m_group;
+    QList<QRadioButton *> m_buttons;
+};
+
+// The class library's panel: a frame that may carry a centred caption.
+class Panel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Panel(QWidget *parent = nullptr);
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString &c);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QString m_caption;
+};
+
+// Binds a button's click handler. A button with a modal result closes its
+// dialog after the handler has run, and stays open when the handler raises.
+void BindClick(QAbstractButton *button, std::function<void()> handler);
+
+// Looks a control of the form up by name (a typed findChild that must succeed).
+template <typename T>
+T *Control(QWidget *form, const char *name)
+{
+    T *c = form->findChild<T *>(QLatin1String(name));
+    Q_ASSERT_X(c, "Control", name);
+    return c;
+}

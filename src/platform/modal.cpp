@@ -1,0 +1,184 @@
+#include "platform/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace {
+
+enum StepKind { skMessage, skDialog, skFile, skInput };
+
+struct Step
+{
+    StepKind kind;
+    int answer = 0;
+    QString text;
+    bool ok = true;
+    std::function<void(QDialog &)> handler;
+};
+
+bool g_scripted = false;
+std::deque<Step> g_steps;
+QStringList g_messages;
+QStringList g_unexpected;
+
+const char *KindName(StepKind k)
+{
+    switch (k) {
+    case skMessage: return "message box";
+    case skDialog: return "dialog";
+    case skFile: return "file dialog";
+    case skInput: return "input box";
+    }
+    return "?";
+}
+
+// The next queued step, when it is of the kind asked for.
+bool Take(StepKind kind, const QString &what, Step &out)
+{
+    if (!g_steps.empty() && g_steps.front().kind == kind) {
+        out = std::move(g_steps.front());
+        g_steps.pop_front();
+        return true;
+    }
+    g_unexpected.append(QStringLiteral("%1: %2").arg(QLatin1String(KindName(kind)), what));
+    return false;
+}
+
+QString PickFile(bool save, QWidget *parent, const QString &title, const QString &filter,
+                 const QString &defaultExt, const QString &initialName)
+{
+    if (g_scripted) {
+        Step s;
+        return Take(skFile, title, s) ? s.text : QString();
+    }
+    QFileDialog dlg(parent, title, initialName);
+    // The stored filters read "Name|*.ext|Name|*.ext".
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    filters << QObject::tr("All files (*)");
+    dlg.setNameFilters(filters);
+    dlg.setDefaultSuffix(defaultExt);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks about overwriting itself.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().first();
+}
+
+} // namespace
+
+namespace Modal {
+
+int MessageBox(const QString &text, Buttons buttons, Kind kind)
+{
+    g_messages.append(text);
+    if (g_scripted) {
+        Step s;
+        if (Take(skMessage, text, s))
+            return s.answer;
+        return buttons == mbOK ? cmdOK : buttons == mbYesNo ? cmdNo : cmdCancel;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setIcon(kind == mkError     ? QMessageBox::Critical
+                : kind == mkWarning ? QMessageBox::Warning
+                : kind == mkQuestion ? QMessageBox::Question
+                                     : QMessageBox::Information);
+    switch (buttons) {
+    case mbOK: box.setStandardButtons(QMessageBox::Ok); break;
+    case mbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case mbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case mbYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return cmdOK;
+    case QMessageBox::Yes: return cmdYes;
+    case QMessageBox::No: return cmdNo;
+    default: return cmdCancel;
+    }
+}
+
+int Run(QDialog &dialog)
+{
+    if (g_scripted) {
+        Step s;
+        if (!Take(skDialog, dialog.objectName() + QLatin1Char(' ') + dialog.windowTitle(), s))
+            return cmdCancel;
+        dialog.setResult(0);
+        dialog.show();
+        if (s.handler)
+            s.handler(dialog);
+        if (dialog.isVisible()) {
+            dialog.hide();
+            return cmdCancel;
+        }
+        return dialog.result() == cmdOK ? cmdOK : dialog.result() == 0 ? cmdCancel : dialog.result();
+    }
+    const int r = dialog.exec();
+    return r == QDialog::Accepted ? cmdOK : r == 0 ? cmdCancel : r;
+}
+
+QString OpenFileName(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &defaultExt, const QString &initialName)
+{
+    return PickFile(false, parent, title, filter, defaultExt, initialName);
+}
+
+QString SaveFileName(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &defaultExt, const QString &initialName)
+{
+    return PickFile(true, parent, title, filter, defaultExt, initialName);
+}
+
+bool InputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    if (g_scripted) {
+        Step s;
+        if (!Take(skInput, prompt, s) || !s.ok)
+            return false;
+        value = s.text;
+        return true;
+    }
+    bool ok = false;
+    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                            QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+void SetScripted(bool on) { g_scripted = on; }
+bool Scripted() { return g_scripted; }
+
+void ExpectMessage(int answer) { g_steps.push_back({skMessage, answer, {}, true, {}}); }
+void ExpectDialog(std::function<void(QDialog &)> handler)
+{
+    g_steps.push_back({skDialog, 0, {}, true, std::move(handler)});
+}
+void ExpectFile(const QString &fileName) { g_steps.push_back({skFile, 0, fileName, true, {}}); }
+void ExpectInput(const QString &value, bool ok) { g_steps.push_back({skInput, 0, value, ok, {}}); }
+
+QStringList MessagesShown() { return g_messages; }
+QStringList Unexpected() { return g_unexpected; }
+int Pending() { return int(g_steps.size()); }
+
+void Reset()
+{
+    g_steps.clear();
+    g_messages.clear();
+    g_unexpected.clear();
+}
+
+} // namespace Modal

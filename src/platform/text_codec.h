@@ -1,0 +1,20 @@
+#pragma once
+// Texts in files are UTF-8; a line that is not valid UTF-8 comes from the
+// original platform and is read as code page 850.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+constexpr int MaxStringLength = 255;
+
+QString DecodeCp850(const QByteArray &bytes);
+QByteArray EncodeCp850(const QString &text); // characters without a code become '?'
+QString DecodeLine(const QByteArray &bytes);  // UTF-8 when valid, else code page 850
+
+// Splits a whole file into lines the way text files are read: a line ends at
+// CR, LF, the pair CR LF, or 0x1A. Each line keeps at most MaxStringLength
+// characters; the rest of a longer line is dropped.
+QStringList SplitTextLines(const QByteArray &data);
+
+// A string cut to the 255 characters that the program's strings hold.
+inline QString ShortString(const QString &s) { return s.left(MaxStringLength); }
