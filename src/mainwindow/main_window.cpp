@@ -53,11 +53,12 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-int TForm1::Left() const { return geometry().x(); }
-int TForm1::Bottom() const { return ScreenHeight() - geometry().y() - height(); }
+// The window's place is that of its frame, as move() sets it.
+int TForm1::Left() const { return pos().x(); }
+int TForm1::Bottom() const { return ScreenHeight() - pos().y() - height(); }
 
-void TForm1::SetLeft(int v) { move(v, geometry().y()); }
-void TForm1::SetBottom(int v) { move(geometry().x(), ScreenHeight() - v - height()); }
+void TForm1::SetLeft(int v) { move(v, pos().y()); }
+void TForm1::SetBottom(int v) { move(pos().x(), ScreenHeight() - v - height()); }
 
 void TForm1::SetWidth(int v)
 {
@@ -116,6 +117,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::Form1OnSetupShow()
 {
     TranslateForm(this);
+    ShowShortcutColumns();
 }
 
 void TForm1::Form1OnShow()

@@ -78,6 +78,7 @@ protected:
 
 private:
     void BuildMenus();
+    void ShowShortcutColumns();
     void ReadSettings();
     void WriteSettings();
     void ReadWindowPos();

@@ -102,14 +102,8 @@ const MenuDef SurfacePopup[] = {
     {1, "MenuItem54", "%62\\tShift+Ins", nullptr, nullptr, cmdPaste},
 };
 
-// Stored texts keep their backslash suffix; "\t" in the table stands for the
-// two characters that the menu shows as its shortcut column.
-QString StoredText(const char *text)
-{
-    QString s = QString::fromUtf8(text);
-    s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-    return s;
-}
+// Stored texts keep their backslash suffix until they are translated.
+QString StoredText(const char *text) { return QString::fromUtf8(text); }
 
 QAction *AddEntry(TForm1 *form, QMenu *menu, const MenuDef &d, bool withShortcut)
 {
@@ -167,6 +161,14 @@ void TForm1::BuildMenus()
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     for (const MenuDef &d : SurfacePopup)
         AddEntry(this, PopupMenu2, d, false);
+}
+
+void TForm1::ShowShortcutColumns()
+{
+    // A translated "\t" suffix is the menu's shortcut column.
+    for (QAction *a : findChildren<QAction *>())
+        if (a->text().contains(QLatin1String("\\t")))
+            a->setText(a->text().replace(QLatin1String("\\t"), QLatin1String("\t")));
 }
 
 QAction *TForm1::MenuEntry(const QString &name) const

@@ -41,9 +41,18 @@ public:
     }
 };
 
+template <typename T>
+T *DirectChild(QObject *parent)
+{
+    for (QObject *o : parent->children())
+        if (auto *t = dynamic_cast<T *>(o))
+            return t;
+    return nullptr;
+}
+
 void Anchor(QWidget *parent)
 {
-    if (!parent->findChild<BottomAnchor *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!DirectChild<BottomAnchor>(parent))
         parent->installEventFilter(new BottomAnchor(parent));
 }
 
@@ -58,7 +67,7 @@ public:
 void Clicked(QAbstractButton *button)
 {
     try {
-        if (auto *b = button->findChild<ClickBinding *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *b = DirectChild<ClickBinding>(button))
             if (b->handler)
                 b->handler();
     } catch (const std::exception &e) {
@@ -95,7 +104,7 @@ void PlaceBottomLeft(QWidget *control, int left, int bottom, int width, int heig
 
 void BindClick(QAbstractButton *button, std::function<void()> handler)
 {
-    auto *b = button->findChild<ClickBinding *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *b = DirectChild<ClickBinding>(button);
     if (!b)
         b = new ClickBinding(button);
     b->handler = std::move(handler);

@@ -1,0 +1,216 @@
+#include "core/helpers.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "mainwindow/main_window.h"
+#include "platform/exceptions.h"
+#include "platform/profile.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+// A run of the program in a scratch folder: its language file and profile.
+struct ProgramRun
+{
+    ScratchDir dir;
+    ModalScript script;
+    ProgramRun(bool withLanguage = true)
+    {
+        if (withLanguage)
+            dir.CopyLanguage();
+        TForm1::ProfileOverride = dir.Path(QStringLiteral("Tagora.INI"));
+        LanguageFile = DefaultLanguageFile;
+        Modified = false;
+    }
+    ~ProgramRun() { TForm1::ProfileOverride.clear(); }
+};
+
+QStringList Lines(const QByteArray &data)
+{
+    QStringList out;
+    for (const QByteArray &l : data.split('\n'))
+        if (!l.isEmpty())
+            out << QString::fromUtf8(l);
+    return out;
+}
+
+// Section names and keys of a profile, in file order, without values.
+QStringList Layout(const QByteArray &data)
+{
+    QStringList out;
+    for (const QString &l : Lines(data))
+        out << (l.startsWith(u'[') ? l : l.left(l.indexOf(u'=')));
+    return out;
+}
+
+} // namespace
+
+TEST(Startup, FirstStartShowsTranslatedWindowAndCloseWritesEveryKey)
+{
+    ProgramRun run;
+    {
+        TForm1 form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Tagora 2.00\u00DF"));
+        for (QAction *a : form.findChildren<QAction *>()) {
+            EXPECT_FALSE(a->text().startsWith(u'%')) << a->objectName().toStdString();
+            EXPECT_FALSE(a->text().contains(QLatin1String("Unknown text"))) << a->objectName().toStdString();
+        }
+        EXPECT_EQ(form.MenuEntry(QStringLiteral("MenuItem20"))->text(), GetText(59) + QStringLiteral("\tCtrl+Del"));
+        // The stored place, kept on the screen at its right.
+        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+        EXPECT_EQ(form.Left(), qMin(451, screenWidth - 501));
+        EXPECT_EQ(form.Width(), 501);
+        form.close();
+        EXPECT_TRUE(form.Closed());
+    }
+    EXPECT_EQ(Layout(run.dir.Read(QStringLiteral("Tagora.INI"))),
+              QString("[PageSettings]|DataVersion|Measurements|TopMargen|LeftMargen|HorizonSpace|"
+                      "VerticalSpace|LHeight|Lwidth|HNumber|VNumber|Template|"
+                      "[Defaultfont]|Name|Width|Height|PointSize|Attributes|Color|BackColor|BackColored|"
+                      "[WindowPos]|Left|Bottom|Width|Height|"
+                      "[ToolBar]|PosX|PosY|Dock|DockPlace|TextOnly|"
+                      "[Sysconfig]|Autobackup|EnableGrid|GridOnTop|SnapToGrid|LeaveImages|GridSize|"
+                      "BackupInterval|LanguageFile")
+                  .split(u'|'));
+    const QStringList lines = Lines(run.dir.Read(QStringLiteral("Tagora.INI")));
+    for (const char *expected : {"DataVersion=1", "Lwidth=0", "Color=0", "BackColor=16777215", "Autobackup=1",
+                                 "GridSize=0", "PosX=100", "Dock=1", "LanguageFile=Tagora.LNG", "Width=501"})
+        EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
+}
+
+TEST(Startup, NextStartReadsTheValuesBack)
+{
+    ProgramRun run;
+    {
+        TForm1 form;
+        form.show();
+        Lwidth = 63.5L;
+        LHeight = 38.1L;
+        HNumber = 3;
+        VNumber = 7;
+        GridSize = 10;
+        EnableGrid = true;
+        DefaultTextColor = 0xFF0000;
+        form.Measurements = true;
+        form.SetLeft(30);
+        form.SetBottom(40);
+        form.close();
+    }
+    Lwidth = LHeight = 0;
+    HNumber = VNumber = GridSize = 0;
+    EnableGrid = false;
+    DefaultTextColor = 0;
+    {
+        TForm1 form;
+        EXPECT_EQ(Lwidth, 63.5L);
+        EXPECT_EQ(LHeight, 38.1L);
+        EXPECT_EQ(HNumber, 3);
+        EXPECT_EQ(VNumber, 7);
+        EXPECT_EQ(GridSize, 10);
+        EXPECT_TRUE(EnableGrid);
+        EXPECT_EQ(DefaultTextColor, 0xFF0000u);
+        EXPECT_TRUE(form.Measurements);
+        form.show();
+        EXPECT_EQ(form.Left(), 30);
+        EXPECT_EQ(form.Bottom(), 40);
+        form.close();
+    }
+    Lwidth = LHeight = 0;
+    HNumber = VNumber = GridSize = 0;
+    EnableGrid = false;
+    DefaultTextColor = 0;
+}
+
+TEST(Startup, WindowIsKeptOnTheScreenAtRightAndTop)
+{
+    ProgramRun run;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    run.dir.Write(QStringLiteral("Tagora.INI"),
+                  QStringLiteral("[WindowPos]\nLeft=%1\nBottom=%2\nWidth=500\nHeight=300\n")
+                      .arg(screen.width() - 24)
+                      .arg(screen.height())
+                      .toUtf8());
+    TForm1 form;
+    form.show();
+    EXPECT_EQ(form.Left(), screen.width() - 500);
+    EXPECT_EQ(form.Bottom(), screen.height() - 300);
+    form.close();
+
+    run.dir.Write(QStringLiteral("Tagora.INI"), "[WindowPos]\nLeft=-50\nBottom=-20\n");
+    TForm1 second;
+    second.show();
+    EXPECT_EQ(second.Left(), -50); // negative positions stay
+    second.close();
+}
+
+TEST(Startup, BadProfileNumberStopsTheWindow)
+{
+    ProgramRun run;
+    run.dir.Write(QStringLiteral("Tagora.INI"), "[Sysconfig]\nGridSize=abc\n");
+    const QByteArray before = run.dir.Read(QStringLiteral("Tagora.INI"));
+    try {
+        TForm1 form;
+        ADD_FAILURE() << "the window was made";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("'abc' is not a legal integer value"));
+    }
+    run.dir.Write(QStringLiteral("Tagora.INI"), "[PageSettings]\nLwidth=6x\n");
+    EXPECT_THROW(TForm1 form, EConvertError);
+    EXPECT_EQ(run.dir.Read(QStringLiteral("Tagora.INI")), QByteArray("[PageSettings]\nLwidth=6x\n"));
+    EXPECT_FALSE(before.isEmpty());
+}
+
+TEST(Startup, MissingDefaultLanguageEndsCleanlyBeforeShowing)
+{
+    ProgramRun run(false);
+    Modal::ExpectMessage(cmdOK);
+    TForm1 form;
+    EXPECT_TRUE(form.Closed());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Clipboard, nullptr);
+    EXPECT_EQ(Modal::MessagesShown(),
+              QStringList{QStringLiteral("Default languagefile (Tagora.LNG) not found, program halted !")});
+    // The settings were written, but no palette values: there was no palette.
+    const QByteArray ini = run.dir.Read(QStringLiteral("Tagora.INI"));
+    EXPECT_TRUE(ini.contains("[Sysconfig]"));
+    EXPECT_FALSE(ini.contains("[ToolBar]"));
+}
+
+TEST(Startup, CloseQueryAsksOnlyWhenModified)
+{
+    ProgramRun run;
+    TForm1 form;
+    form.show();
+    Modified = true;
+    Modal::ExpectMessage(cmdCancel);
+    form.close();
+    EXPECT_FALSE(form.Closed());
+    EXPECT_EQ(Modal::MessagesShown().last(), GetText(401));
+    Modal::ExpectMessage(cmdNo);
+    form.close();
+    EXPECT_TRUE(form.Closed());
+    Modified = false;
+}
+
+TEST(Startup, CommandLineTailIsOneFileName)
+{
+    const struct { QStringList args; const char *file; } cases[] = {
+        {{QStringLiteral("tagora")}, ""},
+        {{QStringLiteral("tagora"), QStringLiteral("a.lab")}, "a.lab"},
+        {{QStringLiteral("tagora"), QStringLiteral("\"/my labels/x.lab\"")}, "/my labels/x.lab"},
+        {{QStringLiteral("tagora"), QStringLiteral("two"), QStringLiteral("names.lab")}, "two names.lab"},
+        {{QStringLiteral("tagora"), QString(300, u'a')}, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString got = GetCommandLineFile(c.args);
+        if (c.file)
+            EXPECT_EQ(got, QString::fromUtf8(c.file));
+        else
+            EXPECT_EQ(got.size(), 255);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Shared fixtures of the tests: a scratch folder as current directory, and
+// the modal service in scripted mode with a check that every queued answer
+// was taken and nothing unexpected was asked.
+#include "platform/modal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class ScratchDir
+{
+public:
+    ScratchDir() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~ScratchDir() { QDir::setCurrent(m_old); }
+    QString Path(const QString &name = QString()) const
+    {
+        return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
+    }
+    void Write(const QString &name, const QByteArray &data) const
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QByteArray Read(const QString &name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The shipped language file, copied in.
+    void CopyLanguage() const
+    {
+        QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), Path(QStringLiteral("Tagora.LNG")));
+    }
+
+private:
+    QString m_old;
+    QTemporaryDir m_dir;
+};
+
+class ModalScript
+{
+public:
+    ModalScript()
+    {
+        Modal::SetScripted(true);
+        Modal::Reset();
+    }
+    ~ModalScript()
+    {
+        EXPECT_TRUE(Modal::Unexpected().isEmpty()) << Modal::Unexpected().join(u'\n').toStdString();
+        EXPECT_EQ(Modal::Pending(), 0) << "queued answers left untaken";
+        Modal::Reset();
+    }
+};
