@@ -61,6 +61,18 @@ QString DecodeLine(const QByteArray &bytes)
     return DecodeCp850(bytes);
 }
 
+QString DecodeShortLine(QByteArrayView bytes)
+{
+    // A UTF-8 character takes at most four bytes and gives at least one
+    // QChar, so this many bytes always hold the characters that are kept.
+    constexpr qsizetype Utf8Bytes = 4 * MaxStringLength;
+    if (bytes.isValidUtf8()) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return QString(utf8.decode(bytes.first(qMin(bytes.size(), Utf8Bytes)))).left(MaxStringLength);
+    }
+    return DecodeCp850(bytes.first(qMin(bytes.size(), qsizetype(MaxStringLength))).toByteArray());
+}
+
 QStringList SplitTextLines(const QByteArray &data)
 {
     QStringList lines;
@@ -70,7 +82,7 @@ QStringList SplitTextLines(const QByteArray &data)
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n' || c == 0x1A) {
-            lines.append(ShortString(DecodeLine(data.mid(start, i - start))));
+            lines.append(DecodeShortLine(QByteArrayView(data).sliced(start, i - start)));
             if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
                 ++i;
             start = ++i;
@@ -79,6 +91,6 @@ QStringList SplitTextLines(const QByteArray &data)
         ++i;
     }
     if (start < n)
-        lines.append(ShortString(DecodeLine(data.mid(start))));
+        lines.append(DecodeShortLine(QByteArrayView(data).sliced(start)));
     return lines;
 }

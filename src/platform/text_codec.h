@@ -10,6 +10,9 @@ constexpr int MaxStringLength = 255;
 QString DecodeCp850(const QByteArray &bytes);
 QByteArray EncodeCp850(const QString &text); // characters without a code become '?'
 QString DecodeLine(const QByteArray &bytes);  // UTF-8 when valid, else code page 850
+// The first MaxStringLength characters of DecodeLine(bytes), without decoding
+// the rest of a long line.
+QString DecodeShortLine(QByteArrayView bytes);
 
 // Splits a whole file into lines the way text files are read: a line ends at
 // CR, LF, the pair CR LF, or 0x1A. Each line keeps at most MaxStringLength

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "printing/merge_data.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Every file gets a name of its own: the reader keeps a file loaded for as
+// long as the same name is opened.
+class MergeDataTest : public ::testing::Test
+{
+protected:
+    QString Write(const QByteArray &bytes)
+    {
+        const QString name = dir.filePath(QStringLiteral("data%1.csv").arg(++count));
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return name;
+    }
+    static QStringList CurrentFields()
+    {
+        QStringList fields;
+        for (int i = 0; i < MergeData::FieldCount(); ++i)
+            fields.append(MergeData::GetField(i));
+        return fields;
+    }
+    // The fields of the current record and of every record after it.
+    static QList<QStringList> RemainingRecords()
+    {
+        QList<QStringList> records{CurrentFields()};
+        while (MergeData::NextRecord())
+            records.append(CurrentFields());
+        return records;
+    }
+
+    QTemporaryDir dir;
+    int count = 0;
+};
+
+struct LineCase
+{
+    const char *line;
+    QStringList fields; // as GetField gives them
+};
+
+TEST_F(MergeDataTest, SplitsALineIntoFields)
+{
+    const QList<LineCase> cases = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"a,,c", {"a", "", "c"}},
+        {",a", {"", "a"}},
+        {"a,b,", {"a", "b"}},
+        {",", {""}},
+        {"", {}},
+        {"\"x,y\",z", {"x,y", "z"}},
+        {"a\"b,c\"d", {"ab,cd"}},
+        {"\"a\"\"b\",c", {"ab", "c"}},
+        {"\"\"", {}},
+        {"\"a,b", {"a,b"}},
+        {"\"a,b\",\"", {"a,b"}},
+        {"  a  , b ,   ", {"a", "b", ""}},
+        {"\ta\x01,x y", {"a", "x y"}},
+        {"Gr\xC3\xBC\xC3\x9F" "e,Zo\xC3\xAB", {u"Grüße"_qs, u"Zoë"_qs}},   // UTF-8
+        {"Gr\x81\xE1" "e,\x94", {u"Grüße"_qs, u"ö"_qs}},                  // code page 850
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        MergeData::OpenDataFile(Write(QByteArray(c.line) + "\nend"));
+        EXPECT_EQ(CurrentFields(), c.fields);
+        EXPECT_EQ(MergeData::FieldCount(), c.fields.size());
+        ASSERT_TRUE(MergeData::NextRecord());
+        EXPECT_EQ(CurrentFields(), QStringList{"end"});
+        EXPECT_FALSE(MergeData::NextRecord());
+    }
+}
+
+TEST_F(MergeDataTest, ALineEndsAtCrLfCrLfOrCtrlZ)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QList<QStringList> records;
+    } cases[] = {
+        {"a\r\nb\rc\nd\x1A" "e", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}},
+        {"a\n\nb\n", {{"a"}, {}, {"b"}}},
+        {"a\r\r\nb\n\r", {{"a"}, {}, {"b"}, {}}},
+        {"a,b\r\n", {{"a", "b"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        MergeData::OpenDataFile(Write(c.bytes));
+        EXPECT_EQ(RemainingRecords(), c.records);
+    }
+}
+
+TEST_F(MergeDataTest, EmptyFileHasNoRecords)
+{
+    MergeData::OpenDataFile(Write(""));
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+    EXPECT_EQ(MergeData::GetField(0), QString());
+    EXPECT_FALSE(MergeData::NextRecord());
+}
+
+TEST_F(MergeDataTest, FieldsOutsideTheRecordAreEmpty)
+{
+    MergeData::OpenDataFile(Write("a,b,c\n"));
+    EXPECT_EQ(MergeData::GetField(5), QString());
+    EXPECT_EQ(MergeData::GetField(3), QString());
+    EXPECT_EQ(MergeData::GetField(-1), QString());
+    EXPECT_EQ(MergeData::GetField(2), "c");
+
+    EXPECT_FALSE(MergeData::NextRecord());
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+    EXPECT_EQ(MergeData::GetField(0), QString());
+    EXPECT_FALSE(MergeData::NextRecord()); // and stays past the end
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+}
+
+TEST_F(MergeDataTest, OpeningTheLoadedFileAgainGoesBackToTheFirstLineWithoutReading)
+{
+    const QString name = Write("one\ntwo\n");
+    MergeData::OpenDataFile(name);
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(MergeData::GetField(0), "two");
+
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("changed\n");
+    f.close();
+
+    MergeData::OpenDataFile(name);
+    EXPECT_EQ(MergeData::DataFileName(), name);
+    EXPECT_EQ(MergeData::GetField(0), "one");
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(MergeData::GetField(0), "two");
+
+    MergeData::FirstRecord();
+    EXPECT_EQ(MergeData::GetField(0), "one");
+}
+
+TEST_F(MergeDataTest, AFileThatCannotBeReadRaisesAndKeepsTheLoadedOne)
+{
+    const QString name = Write("one\ntwo\n");
+    MergeData::OpenDataFile(name);
+    ASSERT_TRUE(MergeData::NextRecord());
+
+    for (const QString &bad : {dir.filePath("missing.csv"), dir.path(), QString()}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(MergeData::OpenDataFile(bad), EStreamError);
+        EXPECT_EQ(MergeData::DataFileName(), name);
+        EXPECT_EQ(MergeData::GetField(0), "two");
+    }
+}
+
+TEST_F(MergeDataTest, SplitsFieldNames)
+{
+    const struct
+    {
+        const char *names;
+        QStringList list;
+    } cases[] = {
+        {"Name;Street;City", {"Name", "Street", "City"}},
+        {"a;;c", {"a", "", "c"}},
+        {"a;b;", {"a", "b", ""}},
+        {";", {"", ""}},
+        {"", {}},
+        {" a ", {" a "}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.names);
+        QStringList list{"old"};
+        MergeData::FillFieldNames(c.names, list, false);
+        EXPECT_EQ(list, c.list);
+    }
+    // the last name ends at the end of a full-length text
+    QStringList list;
+    const QString full = QString(250, u'x') + ";abcd";
+    MergeData::FillFieldNames(full, list, false);
+    EXPECT_EQ(list, (QStringList{QString(250, u'x'), "abcd"}));
+}
+
+TEST_F(MergeDataTest, FieldNamesFromTheDataAreTheTrimmedFieldsOfTheCurrentRecord)
+{
+    MergeData::OpenDataFile(Write(" Name , Street,City\nx,y,z\n"));
+    QStringList list{"old"};
+    MergeData::FillFieldNames("ignored;names", list, true);
+    EXPECT_EQ(list, (QStringList{"Name", "Street", "City"}));
+}
+
+TEST_F(MergeDataTest, LoadFieldNamesOpensTheFileOnlyForNamesFromTheData)
+{
+    const QString name = Write("Name,Street\nx,y\n");
+    MergeData::OpenDataFile(name);
+    ASSERT_TRUE(MergeData::NextRecord());
+
+    QStringList list{"old"};
+    MergeData::LoadFieldNames(dir.filePath("missing.csv"), "A;B", list, false);
+    EXPECT_EQ(list, (QStringList{"A", "B"}));
+    EXPECT_EQ(MergeData::GetField(0), "x"); // still on the second line
+
+    MergeData::LoadFieldNames(name, "A;B", list, true);
+    EXPECT_EQ(list, (QStringList{"Name", "Street"}));
+    EXPECT_EQ(MergeData::GetField(0), "Name"); // back on the first line
+
+    EXPECT_THROW(MergeData::LoadFieldNames(dir.filePath("missing.csv"), "A", list, true), EStreamError);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(MergeDataTest, LongLinesKeep255Characters)
+{
+    // A line far beyond the limit, with the line end behind it still found.
+    QByteArray longLine(300, 'x');
+    longLine += ",y";
+    QByteArray huge(4 * 1024 * 1024, 'z');
+    MergeData::OpenDataFile(Write(longLine + "\n" + huge + "\n" + "\"" + QByteArray(400, ',') + "\nlast"));
+    EXPECT_EQ(CurrentFields(), QStringList{QString(255, u'x')});
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(CurrentFields(), QStringList{QString(255, u'z')});
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(CurrentFields(), QStringList{QString(254, u',')});
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(CurrentFields(), QStringList{"last"});
+    EXPECT_FALSE(MergeData::NextRecord());
+}
+
+TEST_F(MergeDataTest, BinaryDataIsSplitLikeText)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char((i * 7919) >> 3));
+    bytes.append('\0');
+    MergeData::OpenDataFile(Write(bytes));
+    int records = 1;
+    while (MergeData::NextRecord()) {
+        ++records;
+        EXPECT_LE(MergeData::FieldCount(), 256);
+        for (int i = 0; i < MergeData::FieldCount(); ++i)
+            EXPECT_LE(MergeData::GetField(i).size(), 255);
+    }
+    EXPECT_GT(records, 1);
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+}
+
+TEST_F(MergeDataTest, WalksManyRecords)
+{
+    QByteArray bytes;
+    const int n = 50000;
+    for (int i = 0; i < n; ++i)
+        bytes += QByteArray::number(i) + ",\"r" + QByteArray::number(i) + "\"\r\n";
+    MergeData::OpenDataFile(Write(bytes));
+    int i = 0;
+    do {
+        ASSERT_EQ(MergeData::GetField(0), QString::number(i));
+        ASSERT_EQ(MergeData::GetField(1), "r" + QString::number(i));
+        ++i;
+    } while (MergeData::NextRecord());
+    EXPECT_EQ(i, n);
+}
+
+} // namespace
