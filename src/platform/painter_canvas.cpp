@@ -1,0 +1,198 @@
+#include "platform/painter_canvas.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+QPainterCanvas::QPainterCanvas(QPainter &painter) : m_painter(painter) {}
+
+void QPainterCanvas::SetCharDirection(int dx, int dy)
+{
+    // A null vector has no direction; GPI takes it as the normal one.
+    if (dx == 0 && dy == 0)
+        dx = 1;
+    m_dirX = dx;
+    m_dirY = dy;
+}
+
+int QPainterCanvas::DeviceWidth() const
+{
+    return m_painter.device() ? m_painter.device()->width() : 0;
+}
+
+int QPainterCanvas::DeviceHeight() const
+{
+    return m_painter.device() ? m_painter.device()->height() : 0;
+}
+
+QRect QPainterCanvas::ToQt(const TRect &r) const
+{
+    const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+    const int bottom = std::min(r.Bottom, r.Top), top = std::max(r.Bottom, r.Top);
+    return QRect(left, DeviceHeight() - 1 - top, right - left + 1, top - bottom + 1);
+}
+
+uint32_t QPainterCanvas::InvertedColor(int, int)
+{
+    return 0x000000;
+}
+
+bool QPainterCanvas::CanInvert() const
+{
+    // Vector engines (PDF, printer) accept raster operations without
+    // honouring them; only the raster engine has pixels to flip.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+std::optional<QColor> QPainterCanvas::Prepare(uint32_t color, int x, int y)
+{
+    if (!m_painter.isActive())
+        return std::nullopt;
+    m_painter.resetTransform();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setBrush(Qt::NoBrush);
+    QColor c;
+    if (m_mix == Mix::Invert && CanInvert()) {
+        // XOR with white flips every bit of the pixel, so a second drawing
+        // restores it; smoothed edges would not come back.
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+        c = Qt::white;
+    } else {
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        c = QColor::fromRgb(m_mix == Mix::Invert ? InvertedColor(x, y) : color);
+    }
+    if (m_clip || m_deviceClip) {
+        QRegion region = m_deviceClip ? *m_deviceClip : QRegion(0, 0, DeviceWidth(), DeviceHeight());
+        if (m_clip)
+            region &= ToQt(*m_clip);
+        // Qt's raster engine ignores a region of several rectangles that is
+        // set right after clipping was switched off; a plain rectangle first
+        // switches it on properly.
+        m_painter.setClipRect(QRect(0, 0, DeviceWidth(), DeviceHeight()));
+        m_painter.setClipRegion(region);
+    } else {
+        m_painter.setClipping(false);
+    }
+    return c;
+}
+
+void QPainterCanvas::FillQtRect(const QRect &r, uint32_t color, int x, int y)
+{
+    if (auto c = Prepare(color, x, y)) {
+        m_painter.fillRect(r, *c);
+        Drawn();
+    }
+}
+
+QPainterPath QPainterCanvas::Segment(int x1, int y1, int x2, int y2) const
+{
+    // The pen square's centre at each end, lengthened by half the width at
+    // both ends so that flat caps cover the end pixels and dashes stay put.
+    const double w = std::max(1, m_penWidth), h = DeviceHeight();
+    const QPointF p1(x1 + w / 2, h - y1 - w / 2), p2(x2 + w / 2, h - y2 - w / 2);
+    const QPointF d = p2 - p1;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF half = length > 0 ? d * (w / 2 / length) : QPointF(w / 2, 0);
+    QPainterPath path;
+    path.moveTo(p1 - half);
+    path.lineTo(p2 + half);
+    return path;
+}
+
+void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
+{
+    auto c = Prepare(m_penColor, x, y);
+    if (!c)
+        return;
+    QPen pen(*c, std::max(1, m_penWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Pattern lengths count in pen widths: one pixel on, one off for dots.
+    if (m_lineStyle == LineStyle::Dot)
+        pen.setDashPattern({1, 1});
+    else if (m_lineStyle == LineStyle::Dash)
+        pen.setDashPattern({4, 2});
+    m_painter.strokePath(path, pen);
+    Drawn();
+}
+
+void QPainterCanvas::FillRect(const TRect &r)
+{
+    FillQtRect(ToQt(r), m_brushColor, std::min(r.Left, r.Right), std::min(r.Bottom, r.Top));
+}
+
+void QPainterCanvas::Outline(const TRect &r)
+{
+    const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+    const int bottom = std::min(r.Bottom, r.Top), top = std::max(r.Bottom, r.Top);
+    // Four sides that share no pixel, so that an inverted outline inverts
+    // its corners once. The sides between the bottom and top rows start
+    // and end one pen width inside them.
+    const int w = std::max(1, m_penWidth);
+    StrokePath(Segment(left, bottom, right, bottom), left, bottom);
+    if (top - bottom >= 2 * w) {
+        StrokePath(Segment(right, bottom + w, right, top - w), left, bottom);
+        if (right - left >= w)
+            StrokePath(Segment(left, top - w, left, bottom + w), left, bottom);
+    }
+    if (top - bottom >= w)
+        StrokePath(Segment(right, top, left, top), left, bottom);
+}
+
+void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    if (x1 == x2 && y1 == y2) {
+        const int w = std::max(1, m_penWidth);
+        FillQtRect(QRect(x1, DeviceHeight() - y1 - w, w, w), m_penColor, x1, y1);
+        return;
+    }
+    StrokePath(Segment(x1, y1, x2, y2), x1, y1);
+}
+
+void QPainterCanvas::TextOut(int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    auto c = Prepare(m_penColor, x, y);
+    if (!c)
+        return;
+    m_painter.setPen(*c);
+    m_painter.setFont(m_font);
+    const QFontMetricsF fm(m_font, m_painter.device());
+    // Qt draws at the baseline; the canvas point is the bottom of the cell.
+    const QPointF origin(x, DeviceHeight() - y - QFontMetrics(m_font, m_painter.device()).descent());
+    const bool upright = m_dirX > 0 && m_dirY == 0;
+    if (m_charMode == 2 || upright) {
+        m_painter.translate(origin);
+        m_painter.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+        m_painter.drawText(QPointF(0, 0), text);
+    } else {
+        // Upright characters, each one advancing along the direction.
+        const double length = std::hypot(double(m_dirX), double(m_dirY));
+        const QPointF step(m_dirX / length, -m_dirY / length);
+        double advance = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            m_painter.drawText(origin + step * advance, ch);
+            advance += fm.horizontalAdvance(ch);
+            i += n - 1;
+        }
+    }
+    Drawn();
+}
+
+int QPainterCanvas::TextWidth(const QString &text)
+{
+    return QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+}
+
+int QPainterCanvas::TextHeight(const QString &)
+{
+    return QFontMetrics(m_font, m_painter.device()).height();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The canvas on a QPainter over any paint device.
+//
+// Device units are the device's pixels (printer dots on paper). The canvas
+// counts y upward from the bottom row; Qt counts downward from the top, so a
+// canvas row y is Qt row DeviceHeight() - 1 - y. Only this class converts.
+//
+// Pen footprint: a pen of width w paints the w x w square whose bottom-left
+// pixel is the point, swept along the line; a width of 1 covers exactly the
+// columns and rows between the end points, both ends included. A width
+// below 1 counts as 1.
+//
+// Fonts are taken at their point size in the device's own resolution: on a
+// QImage of 96 dpi (dotsPerMeter 3780) one point is 96/72 pixels, so 12 points
+// are 16 pixels; on a 600 dpi printer 12 points are 100 dots. No view scales them.
+//
+// Every drawing call applies the whole canvas state to the painter, so the
+// painter may be ended and begun again (a panel that re-makes its image) and
+// nothing the canvas relies on is lost.
+#include "platform/canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRegion>
+#include <optional>
+
+class QPainter;
+class QPainterPath;
+
+class QPainterCanvas : public Canvas
+{
+public:
+    explicit QPainterCanvas(QPainter &painter);
+
+    void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
+    void SetPenWidth(int width) override { m_penWidth = width; }
+    void SetLineStyle(LineStyle style) override { m_lineStyle = style; }
+    void SetMix(Mix mix) override { m_mix = mix; }
+    void SetBrushColor(uint32_t rgb) override { m_brushColor = rgb; }
+    void SetFont(const QFont &font) override { m_font = font; }
+    void SetCharDirection(int dx, int dy) override;
+    void SetCharMode(int mode) override { m_charMode = mode; }
+
+    void FillRect(const TRect &r) override;
+    void Outline(const TRect &r) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void TextOut(int x, int y, const QString &text) override;
+    int TextWidth(const QString &text) override;
+    int TextHeight(const QString &text) override;
+
+    void SetClip(const TRect &r) override { m_clip = r; }
+    void ClearClip() override { m_clip.reset(); }
+
+    int DeviceWidth() const override;
+    int DeviceHeight() const override;
+
+    // A clip of the device itself, in Qt pixels, that every drawing keeps
+    // to; SetClip narrows it and ClearClip returns to it. A window panel
+    // sets it to the region being repainted.
+    void SetDeviceClip(const QRegion &qtRegion) { m_deviceClip = qtRegion; }
+    void ClearDeviceClip() { m_deviceClip.reset(); }
+
+    // A box in canvas units as the Qt rectangle of the same pixels.
+    QRect ToQt(const TRect &r) const;
+
+protected:
+    // The colour that stands for "inverted" at canvas point (x, y) on a
+    // device that has no pixels to invert (a printer or a PDF file).
+    virtual uint32_t InvertedColor(int x, int y);
+    // Called after every drawing call, so that a window can show the change.
+    virtual void Drawn() {}
+
+private:
+    // Sets mix, clip and transform on the painter for one call whose first
+    // point is (x, y); gives the colour to draw in, none without a device.
+    std::optional<QColor> Prepare(uint32_t color, int x, int y);
+    bool CanInvert() const;
+    QPainterPath Segment(int x1, int y1, int x2, int y2) const;
+    void StrokePath(const QPainterPath &path, int x, int y);
+    void FillQtRect(const QRect &r, uint32_t color, int x, int y);
+
+    QPainter &m_painter;
+    uint32_t m_penColor = 0x000000;
+    int m_penWidth = 1;
+    LineStyle m_lineStyle = LineStyle::Solid;
+    Mix m_mix = Mix::Overpaint;
+    uint32_t m_brushColor = 0xFFFFFF;
+    QFont m_font;
+    int m_dirX = 1, m_dirY = 0;
+    int m_charMode = 1;
+    std::optional<TRect> m_clip;
+    std::optional<QRegion> m_deviceClip;
+};

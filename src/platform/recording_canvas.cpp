@@ -1,0 +1,116 @@
+#include "platform/recording_canvas.h"
+
+#include "platform/fonts.h"
+
+namespace {
+
+QString Hex(uint32_t rgb)
+{
+    return QString::asprintf("0x%06X", unsigned(rgb));
+}
+
+QString Box(const TRect &r)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Bottom).arg(r.Right).arg(r.Top);
+}
+
+const char *StyleName(LineStyle s)
+{
+    switch (s) {
+    case LineStyle::Dot: return "Dot";
+    case LineStyle::Dash: return "Dash";
+    default: return "Solid";
+    }
+}
+
+} // namespace
+
+QStringList RecordingCanvas::CallsOf(const QString &prefix) const
+{
+    QStringList found;
+    for (const QString &call : Calls)
+        if (call.startsWith(prefix))
+            found << call;
+    return found;
+}
+
+void RecordingCanvas::SetPenColor(uint32_t rgb)
+{
+    PenColor = rgb;
+    Calls << QStringLiteral("SetPenColor(%1)").arg(Hex(rgb));
+}
+
+void RecordingCanvas::SetPenWidth(int width)
+{
+    PenWidth = width;
+    Calls << QStringLiteral("SetPenWidth(%1)").arg(width);
+}
+
+void RecordingCanvas::SetLineStyle(LineStyle style)
+{
+    Style = style;
+    Calls << QStringLiteral("SetLineStyle(%1)").arg(QLatin1String(StyleName(style)));
+}
+
+void RecordingCanvas::SetMix(Mix mix)
+{
+    PenMix = mix;
+    Calls << QStringLiteral("SetMix(%1)").arg(mix == Mix::Invert ? "Invert" : "Overpaint");
+}
+
+void RecordingCanvas::SetBrushColor(uint32_t rgb)
+{
+    BrushColor = rgb;
+    Calls << QStringLiteral("SetBrushColor(%1)").arg(Hex(rgb));
+}
+
+void RecordingCanvas::SetFont(const QFont &font)
+{
+    Font = font;
+    Calls << QStringLiteral("SetFont(\"%1\",%2,%3)").arg(font.family()).arg(font.pointSize()).arg(FontStyleBits(font));
+}
+
+void RecordingCanvas::SetCharDirection(int dx, int dy)
+{
+    DirX = dx;
+    DirY = dy;
+    Calls << QStringLiteral("SetCharDirection(%1,%2)").arg(dx).arg(dy);
+}
+
+void RecordingCanvas::SetCharMode(int mode)
+{
+    CharMode = mode;
+    Calls << QStringLiteral("SetCharMode(%1)").arg(mode);
+}
+
+void RecordingCanvas::FillRect(const TRect &r)
+{
+    Calls << QStringLiteral("FillRect(%1)").arg(Box(r));
+}
+
+void RecordingCanvas::Outline(const TRect &r)
+{
+    Calls << QStringLiteral("Outline(%1)").arg(Box(r));
+}
+
+void RecordingCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    Calls << QStringLiteral("Line(%1,%2,%3,%4)").arg(x1).arg(y1).arg(x2).arg(y2);
+}
+
+void RecordingCanvas::TextOut(int x, int y, const QString &text)
+{
+    Calls << QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(text);
+}
+
+void RecordingCanvas::SetClip(const TRect &r)
+{
+    Clip = r;
+    Calls << QStringLiteral("SetClip(%1)").arg(Box(r));
+}
+
+void RecordingCanvas::ClearClip()
+{
+    Clip.reset();
+    Calls << QStringLiteral("ClearClip()");
+}
