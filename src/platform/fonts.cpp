@@ -3,6 +3,185 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// A scalable face has every size the program offers.
+constexpr int OutlineMinimum = 1, OutlineMaximum = MaxFontPointSize, OutlineNominal = 12;
+
+// Faces of one family in the order the list presents them.
+const int FaceOrder[] = {0, StyleBold, StyleItalic, StyleBold | StyleItalic};
+
+QString FaceOf(const QString &family, int attributes)
+{
+    QString face = family;
+    if (attributes & StyleBold)
+        face += QLatin1String(" Bold");
+    if (attributes & StyleItalic)
+        face += QLatin1String(" Italic");
+    return face;
+}
+
+// Qt names a family that several foundries make "Family [Foundry]"; the font
+// list knows it once, by its family name.
+QString WithoutFoundry(const QString &family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    return QString(family).remove(foundry);
+}
+
+int StyleAttributes(const QString &family, const QString &style)
+{
+    int bits = 0;
+    if (QFontDatabase::weight(family, style) >= QFont::DemiBold)
+        bits |= StyleBold;
+    if (QFontDatabase::italic(family, style) || style.contains(QLatin1String("italic"), Qt::CaseInsensitive)
+        || style.contains(QLatin1String("oblique"), Qt::CaseInsensitive))
+        bits |= StyleItalic;
+    return bits;
+}
+
+// The faces one family provides: whether each is scalable, and the sizes of
+// those that are not.
+struct FamilyFaces
+{
+    QString name;
+    QStringList dbFamilies; // the family under each foundry
+    bool present[4] = {};
+    bool outline[4] = {};
+    QList<int> sizes[4];
+};
+
+int RoleIndex(int attributes)
+{
+    return int(std::find(std::begin(FaceOrder), std::end(FaceOrder), attributes) - std::begin(FaceOrder));
+}
+
+QList<InstalledFont> Build(const QStringList &families)
+{
+    QList<FamilyFaces> groups;
+    for (const QString &dbFamily : families) {
+        if (QFontDatabase::isPrivateFamily(dbFamily))
+            continue;
+        const QString name = WithoutFoundry(dbFamily);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const FamilyFaces &g) { return g.name == name; });
+        if (it == groups.end()) {
+            // Aliases such as "Sans Serif" stand for another family; they are
+            // no installed font of their own.
+            if (WithoutFoundry(QFontInfo(QFont(name)).family()).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            groups.append(FamilyFaces{name, {}, {}, {}, {}});
+            it = groups.end() - 1;
+        }
+        it->dbFamilies.append(dbFamily);
+        for (const QString &style : QFontDatabase::styles(dbFamily)) {
+            const int role = RoleIndex(StyleAttributes(dbFamily, style));
+            it->present[role] = true;
+            if (QFontDatabase::isSmoothlyScalable(dbFamily, style))
+                it->outline[role] = true;
+            else
+                for (int size : QFontDatabase::pointSizes(dbFamily, style))
+                    if (size > 0 && !it->sizes[role].contains(size))
+                        it->sizes[role].append(size);
+        }
+    }
+    QList<InstalledFont> fonts;
+    for (FamilyFaces &g : groups)
+        for (int role = 0; role < 4; ++role) {
+            if (!g.present[role])
+                continue;
+            InstalledFont f;
+            f.FaceName = FaceOf(g.name, FaceOrder[role]);
+            f.Family = g.name;
+            f.Attributes = FaceOrder[role];
+            if (g.outline[role] || g.sizes[role].isEmpty()) {
+                f.Outline = true;
+                f.MinimumPointSize = OutlineMinimum;
+                f.MaximumPointSize = OutlineMaximum;
+                f.PointSize = f.NominalPointSize = OutlineNominal;
+                fonts.append(f);
+                continue;
+            }
+            f.Outline = false;
+            std::sort(g.sizes[role].begin(), g.sizes[role].end());
+            for (int size : g.sizes[role]) {
+                f.PointSize = f.MinimumPointSize = f.MaximumPointSize = f.NominalPointSize = size;
+                fonts.append(f);
+            }
+        }
+    return fonts;
+}
+
+// The entry of the list named Face: the name as written first, then in any
+// letter case.
+const InstalledFont *FindFace(const QList<InstalledFont> &fonts, const QString &face)
+{
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (const InstalledFont &f : fonts)
+            if (f.FaceName.compare(face, cs) == 0)
+                return &f;
+    return nullptr;
+}
+
+// The size a face gives for Wanted: a scalable face within its limits, a
+// bitmap face its nearest size (the smaller one of two as near).
+int FaceSize(const QList<InstalledFont> &fonts, const InstalledFont &face, int wanted)
+{
+    if (face.Outline)
+        return std::clamp(wanted, face.MinimumPointSize, face.MaximumPointSize);
+    int best = face.PointSize;
+    for (const InstalledFont &f : fonts)
+        if (f.FaceName == face.FaceName) {
+            const int d = std::abs(f.PointSize - wanted), bd = std::abs(best - wanted);
+            if (d < bd || (d == bd && f.PointSize < best))
+                best = f.PointSize;
+        }
+    return best;
+}
+
+} // namespace
+
+QList<InstalledFont> InstalledFonts()
+{
+    // Building the list asks Qt about every style of every family; it is
+    // built again only when the families change.
+    static QStringList families;
+    static QList<InstalledFont> fonts;
+    static bool built = false;
+    const QStringList now = QFontDatabase::families();
+    if (!built || now != families) {
+        families = now;
+        fonts = Build(now);
+        built = true;
+    }
+    return fonts;
+}
+
+InstalledFont InstalledFontOf(const QFont &font)
+{
+    const QList<InstalledFont> fonts = InstalledFonts();
+    const QString face = FontFaceName(font);
+    if (const InstalledFont *entry = FindFace(fonts, face)) {
+        if (entry->Outline)
+            return *entry;
+        const int size = FaceSize(fonts, *entry, FontPointSize(font));
+        for (const InstalledFont &f : fonts)
+            if (f.FaceName == entry->FaceName && f.PointSize == size)
+                return f;
+        return *entry;
+    }
+    InstalledFont f;
+    f.FaceName = face;
+    f.Family = WithoutFoundry(QFontInfo(font).family());
+    f.MinimumPointSize = OutlineMinimum;
+    f.MaximumPointSize = OutlineMaximum;
+    f.NominalPointSize = OutlineNominal;
+    f.PointSize = FontPointSize(font);
+    return f;
+}
 
 QFont SystemDefaultFont()
 {
@@ -10,20 +189,15 @@ QFont SystemDefaultFont()
     // The family of the application font may be an alias ("Sans Serif"); the
     // default font is known by the face that stands behind it.
     f.setFamily(QFontInfo(f).family());
+    // The style hint "System" is the mark of the default-font object.
+    f.setStyleHint(QFont::System, f.styleStrategy());
     return f;
 }
 
-namespace {
-
-std::optional<QString> InstalledFamily(const QString &name)
+bool IsSystemDefaultFont(const QFont &font)
 {
-    for (const QString &family : QFontDatabase::families())
-        if (family.compare(name, Qt::CaseInsensitive) == 0)
-            return family;
-    return std::nullopt;
+    return font.styleHint() == QFont::System && font == SystemDefaultFont();
 }
-
-} // namespace
 
 std::optional<QFont> FindFont(const QString &face, int pointSize)
 {
@@ -41,29 +215,29 @@ std::optional<QFont> FindFont(const QString &face, int pointSize)
                 found = true;
             }
     }
-    std::optional<QFont> font;
-    if (name.compare(SystemDefaultFontName, Qt::CaseInsensitive) == 0) {
-        font = SystemDefaultFont();
-    } else if (auto family = InstalledFamily(name)) {
-        font = QFont(*family);
-    } else {
-        // A face of the installed list: the family followed by its style.
-        static const struct { const char *style; int bit; } styles[] = {
-            {" Bold Italic", StyleBold | StyleItalic}, {" Bold Oblique", StyleBold | StyleItalic},
-            {" Bold", StyleBold}, {" Italic", StyleItalic}, {" Oblique", StyleItalic}};
-        for (const auto &s : styles)
-            if (name.endsWith(QLatin1String(s.style), Qt::CaseInsensitive))
-                if (auto family = InstalledFamily(name.left(name.size() - int(qstrlen(s.style))))) {
-                    font = QFont(*family);
-                    bits |= s.bit;
-                    break;
-                }
+    if (name == SystemDefaultFontName)
+        return SystemDefaultFont();
+
+    const QList<InstalledFont> fonts = InstalledFonts();
+    const InstalledFont *entry = FindFace(fonts, name);
+    if (!entry && name.endsWith(QLatin1String(" Oblique"), Qt::CaseInsensitive)) {
+        // Qt's style names call some italic faces oblique.
+        name.chop(8);
+        entry = FindFace(fonts, name + QLatin1String(" Italic"));
     }
-    if (!font)
-        return std::nullopt;
-    if (pointSize > 0)
-        font->setPointSize(pointSize);
-    SetFontStyle(*font, FontStyleBits(*font) | bits);
+    if (!entry) {
+        // A family whose plain face is missing ("Z003" has only "Z003 Italic")
+        // gives its first face.
+        const auto it = std::find_if(fonts.begin(), fonts.end(), [&](const InstalledFont &f) {
+            return f.Family.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == fonts.end())
+            return std::nullopt;
+        entry = &*it;
+    }
+    QFont font(entry->Family);
+    font.setPointSize(FaceSize(fonts, *entry, pointSize > 0 ? pointSize : OutlineNominal));
+    SetFontStyle(font, entry->Attributes | bits);
     return font;
 }
 
@@ -89,4 +263,33 @@ int FontStyleBits(const QFont &font)
     return bits;
 }
 
-QString FontFaceName(const QFont &font) { return QFontInfo(font).family(); }
+QString FontFaceName(const QFont &font)
+{
+    const QFontInfo info(font);
+    const QString family = WithoutFoundry(info.family());
+    int want = 0;
+    if (info.weight() >= QFont::DemiBold)
+        want |= StyleBold;
+    if (info.italic())
+        want |= StyleItalic;
+    // The face of the family whose style is nearest to what the font shows.
+    const InstalledFont *best = nullptr;
+    int bestScore = -1;
+    const QList<InstalledFont> fonts = InstalledFonts();
+    for (const InstalledFont &f : fonts) {
+        if (f.Family.compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        const int score = ((f.Attributes & StyleItalic) == (want & StyleItalic) ? 2 : 0)
+                          + ((f.Attributes & StyleBold) == (want & StyleBold) ? 1 : 0);
+        if (score > bestScore) {
+            best = &f;
+            bestScore = score;
+        }
+    }
+    return best ? best->FaceName : family;
+}
+
+int FontPointSize(const QFont &font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
