@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 #include "platform/application.h"
+#include "platform/help.h"
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         std::unique_ptr<TForm1> owner(form);
         if (form->Closed())
             return 0;
+        SetHelpFile(QStringLiteral("tagora.html"));
         form->show();
         return form->Closed() ? 0 : TApplication::exec();
     });

@@ -3,11 +3,17 @@
 #include "core/helpers.h"
 #include "core/language.h"
 #include "core/settings.h"
+#include "objects/ctrl_object.h"
+#include "objects/label_data.h"
 #include "platform/application.h"
 #include "platform/modal.h"
 #include "platform/profile.h"
 
+#include "platform/retained_panel.h"
+#include "platform/tab_set.h"
+
 #include <QCloseEvent>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -43,11 +49,19 @@ TForm1::TForm1()
     SetLeft(StoredLeft);
     SetBottom(StoredBottom);
     BuildMenus();
+    BuildSurface();
     Form1OnCreate();
 }
 
 TForm1::~TForm1()
 {
+    // The labels own their objects; the window owns the labels.
+    if (TabSet1)
+        for (int i = TabSet1->count() - 1; i >= 0; --i) {
+            auto *label = static_cast<Tlabeldata *>(TabSet1->Object(i));
+            qDeleteAll(label->LAYOUT);
+            delete label;
+        }
     SetTerminateHandler({});
     if (Form1 == this)
         Form1 = nullptr;
@@ -118,6 +132,28 @@ void TForm1::Form1OnSetupShow()
 {
     TranslateForm(this);
     ShowShortcutColumns();
+    ADDTAB();
+}
+
+void TForm1::BuildSurface()
+{
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *layout = new QVBoxLayout(Panel4);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel1 = new RetainedPanel(Panel4);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFocusPolicy(Qt::StrongFocus);
+    Panel1->OnPaint = [this] { RunGuarded([this] { Panel1OnPaint(); }); };
+    Panel1->setMouseTracking(true);
+    Panel1->installEventFilter(this);
+    layout->addWidget(Panel1, 1);
+    TabSet1 = new TabSet(Panel4);
+    TabSet1->setObjectName(QStringLiteral("TabSet1"));
+    TabSet1->OnChange = [this](int newTab, bool &allow) { TabSet1OnChange(newTab, allow); };
+    layout->addWidget(TabSet1);
+    setCentralWidget(Panel4);
 }
 
 void TForm1::Form1OnShow()
@@ -137,6 +173,10 @@ void TForm1::Form1OnShow()
     // The version, and code page 850's 0xE1 as the beta mark.
     m_caption += QStringLiteral("2.00") + QChar(0x00DF);
     setWindowTitle(m_caption);
+
+    const QString name = GetCommandLineFile(QCoreApplication::arguments());
+    if (!name.isEmpty())
+        OpenLabelFile(name);
 
     try {
         ReadToolBar();
@@ -181,8 +221,20 @@ void TForm1::Form1OnCloseQuery(bool &canClose)
         return;
     }
     const int answer = Modal::MessageBox(GetText(401), Modal::mbYesNoCancel, Modal::mkQuestion);
-    if (answer == cmdCancel)
+    if (answer == cmdCancel) {
         canClose = false;
+    } else if (answer == cmdYes) {
+        try {
+            if (FileName.trimmed().isEmpty())
+                MenuItem25OnClick();
+            else
+                MenuItem24OnClick();
+        } catch (const std::exception &e) {
+            ShowException(e);
+        }
+        // A save that did not happen (cancelled or failed) keeps the window open.
+        canClose = !Modified;
+    }
 }
 
 void TForm1::Form1OnClose()

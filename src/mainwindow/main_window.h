@@ -8,9 +8,15 @@
 #include <QTimer>
 #include <memory>
 
+class Canvas;
 class QAction;
 class QMenu;
+class RetainedPanel;
+class Stream;
+class TabSet;
+class TCtrlObject;
 class TIniFile;
+class Tlabeldata;
 
 class TForm1 : public QMainWindow
 {
@@ -28,7 +34,15 @@ public:
     int32_t DragOrigX = 0, DragOrigY = 0;
     int32_t DragStartX = 0, DragStartY = 0;
     uint8_t DragMode = 0;
+    Tlabeldata *CurrentLabel = nullptr; // the label of the selected tab
+    TCtrlObject *LockObject = nullptr;  // the selected object or none
     QString FileName;
+    uint8_t FileVersion = 2;
+
+    // The design surface, its frame and the labels as tabs under it.
+    QWidget *Panel4 = nullptr;
+    RetainedPanel *Panel1 = nullptr;
+    TabSet *TabSet1 = nullptr;
 
     QTimer Timer1; // the backup timer
 
@@ -58,9 +72,77 @@ public:
     // Backup timer settings: the interval in minutes, running exactly when Autobackup is on.
     void MENUITEM64ONCLICK();
 
+    // The document's labels as tabs.
+    void ADDTAB();
+    void DROPTAB(int index);
+    void MenuItem33OnClick(); // new label
+    void MenuItem61OnClick(); // delete label
+    void TabSet1OnChange(int newTab, bool &allowChange);
+    void NewDocument(bool addLabel);
+    bool ConfirmDiscard();
+    void MenuItem12OnClick(); // new document
+    Tlabeldata *FindBackgroundLabel() const;
+    void ClearBackgroundFlags();
+    QList<Tlabeldata *> Labels() const;
+    void MenuItemOnClick(); // label and sheet setup: the page setup dialog
+
+    // The document's file.
+    void SetFileName(const QString &name);
+    void MenuItem24OnClick(); // save
+    void MenuItem25OnClick(); // save as
+    void MenuItem27OnClick(); // open
+    void OpenLabelFile(const QString &name);
+    void CreateObjectFromStream(Stream &stream, int32_t typeCode);
+    // Writes the document to Name; raises on failure, leaving the file as it was.
+    void WriteDocument(const QString &name);
+
+    // The objects of the current label.
+    QList<TCtrlObject *> &CurrentLayout();
+    void SETLOCKOBJECT(TCtrlObject *obj);
+    void ADDOBJECT(TCtrlObject *obj);
+    void DeleteSelectedObject();
+    void DeleteClick();
+    bool RemoveObjectMenuItem(QMenu *submenu);
+    void MenuItem32OnClick(); // to front
+    void MenuItem30OnClick(); // to back
+    void MenuItem3OnClick();  // object properties
+    void Form1OnKeyPress(QChar &key);
+    void Form1OnScan(int32_t &keyCode);
+    void RebuildObjectMenus();
+
+    // Mouse editing on the design surface (panel pixels, origin bottom left).
+    void Panel1OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Form1OnMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void Panel1OnMouseUp(Qt::MouseButton button, int x, int y);
+    TCtrlObject *ObjectAt(int x, int y);
+    void SetHoverCursor(int x, int y, int left, int bottom, int right, int top);
+    void DrawDragOutline();
+    void SetWidthKeepAspect(int32_t newWidth);
+    void SetHeightKeepAspect(int32_t newHeight);
+    int PanelCursor() const { return m_panelCursor; }
+
+    // Drawing the design surface, and a label on the printer.
+    void Panel1OnPaint();
+    void DrawGrid();
+    void DrawLabel();
+    void DrawLayout(Tlabeldata *label);
+    Canvas &DrawCanvas();
+
     // Commands: a menu command or a window message of that number.
     void SendCommand(int command);
     void Dispatch(TMessage &message);
+
+    // The message methods of the commands, and the internal clipboard.
+    void CopyCommand(TMessage &message);
+    void CutCommand(TMessage &message);
+    void PasteCommand(TMessage &message);
+    void InsertBitmapCommand(TMessage &message);
+    void InsertTextCommand(TMessage &message);
+    void InsertTextAreaCommand(TMessage &message);
+    void InsertArcTextCommand(TMessage &message);
+    void PrintCommand(TMessage &message);
+    void InsertShapeCommand(TMessage &message);
+    void HelpClick();
 
     // The menus, by the names of their entries.
     QAction *MenuEntry(const QString &name) const;
@@ -75,9 +157,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void BuildMenus();
+    void BuildSurface();
+    void DrawObjects(Tlabeldata *label, bool markSelection);
+    QMenu *KindSubmenu(const TCtrlObject *obj) const;
+    void AddObjectMenuItem(TCtrlObject *obj);
     void ShowShortcutColumns();
     void ReadSettings();
     void WriteSettings();
@@ -86,6 +173,10 @@ private:
     void DefaultHandler(TMessage &message);
     void CloseNow();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void SetPanelCursor(int shape);
+
+    int m_panelCursor = 0;
     bool m_setupDone = false;
     bool m_shown = false;
     bool m_closed = false;

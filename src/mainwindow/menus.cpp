@@ -2,6 +2,7 @@
 #include "core/language.h"
 #include "mainwindow/main_window.h"
 #include "platform/application.h"
+#include "platform/help.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,28 +25,28 @@ struct MenuDef
 // The main menu. Entries without a handler yet do nothing when chosen.
 const MenuDef MainMenu[] = {
     {0, "MenuItem23", "%1", nullptr, nullptr, 0},
-    {1, "MenuItem12", "%2", nullptr, nullptr, 0},
+    {1, "MenuItem12", "%2", nullptr, &TForm1::MenuItem12OnClick, 0},
     {1, "MenuItem11", "-", nullptr, nullptr, 0},
-    {1, "MenuItem24", "%3", nullptr, nullptr, 0},
-    {1, "MenuItem25", "%4", nullptr, nullptr, 0},
+    {1, "MenuItem24", "%3", nullptr, &TForm1::MenuItem24OnClick, 0},
+    {1, "MenuItem25", "%4", nullptr, &TForm1::MenuItem25OnClick, 0},
     {1, "MenuItem28", "-", nullptr, nullptr, 0},
-    {1, "MenuItem27", "%5", nullptr, nullptr, 0},
+    {1, "MenuItem27", "%5", nullptr, &TForm1::MenuItem27OnClick, 0},
     {1, "MenuItem26", "-", nullptr, nullptr, 0},
     {1, "MenuItem34", "%6", nullptr, nullptr, 0},
     {1, "MenuItem60", "-", nullptr, nullptr, 0},
     {1, "MenuItem29", "%9", nullptr, nullptr, cmdClose},
     {0, "MenuItem1", "%50", nullptr, nullptr, 0},
-    {1, "MenuItem33", "%56", nullptr, nullptr, 0},
-    {1, "MenuItem61", "%54", nullptr, nullptr, 0},
+    {1, "MenuItem33", "%56", nullptr, &TForm1::MenuItem33OnClick, 0},
+    {1, "MenuItem61", "%54", nullptr, &TForm1::MenuItem61OnClick, 0},
     {1, "MenuItem14", "-", nullptr, nullptr, 0},
     {1, "MenuItem2", "%51", nullptr, nullptr, 0},
-    {1, "MenuItem3", "%52", nullptr, nullptr, 0},
+    {1, "MenuItem3", "%52", nullptr, &TForm1::MenuItem3OnClick, 0},
     {1, "MenuItem4", "%53", nullptr, nullptr, 0},
     {1, "MenuItem31", "-", nullptr, nullptr, 0},
-    {1, "MenuItem32", "%57", nullptr, nullptr, 0},
-    {1, "MenuItem30", "%58", nullptr, nullptr, 0},
+    {1, "MenuItem32", "%57", nullptr, &TForm1::MenuItem32OnClick, 0},
+    {1, "MenuItem30", "%58", nullptr, &TForm1::MenuItem30OnClick, 0},
     {1, "MenuItem19", "-", nullptr, nullptr, 0},
-    {1, "MenuItem20", "%59\\tCtrl+Del", "Ctrl+Del", nullptr, 0},
+    {1, "MenuItem20", "%59\\tCtrl+Del", "Ctrl+Del", &TForm1::DeleteClick, 0},
     {1, "MenuItem40", "-", nullptr, nullptr, 0},
     {1, "MenuItem43", "%60\\tCtrl+Ins", "Ctrl+Ins", nullptr, cmdCopy},
     {1, "MenuItem42", "%61\\tShift+Del", "Shift+Del", nullptr, cmdCut},
@@ -72,7 +73,7 @@ const MenuDef MainMenu[] = {
     {1, "MenuItem16", "%250", nullptr, nullptr, 0},
     {1, "MenuItem37", "%254", nullptr, nullptr, 0},
     {0, "MenuItem62", "%500", nullptr, nullptr, 0},
-    {1, "MenuItem64", "%501", nullptr, nullptr, cmdHelpContents},
+    {1, "MenuItem64", "%501", nullptr, &TForm1::HelpClick, cmdHelpContents},
     {1, "MenuItem66", "%502", nullptr, nullptr, cmdHelpIndex},
 };
 
@@ -86,12 +87,12 @@ bool IsKindSubmenu(const char *name)
 }
 
 const MenuDef ObjectPopup[] = {
-    {1, "MenuItem44", "%52", nullptr, nullptr, 0},
+    {1, "MenuItem44", "%52", nullptr, &TForm1::MenuItem3OnClick, 0},
     {1, "MenuItem45", "-", nullptr, nullptr, 0},
-    {1, "MenuItem46", "%57", nullptr, nullptr, 0},
-    {1, "MenuItem47", "%58", nullptr, nullptr, 0},
+    {1, "MenuItem46", "%57", nullptr, &TForm1::MenuItem32OnClick, 0},
+    {1, "MenuItem47", "%58", nullptr, &TForm1::MenuItem30OnClick, 0},
     {1, "MenuItem48", "-", nullptr, nullptr, 0},
-    {1, "MenuItem49", "%59\\tCtrl+Del", nullptr, nullptr, 0},
+    {1, "MenuItem49", "%59\\tCtrl+Del", nullptr, &TForm1::DeleteClick, 0},
     {1, "MenuItem50", "-", nullptr, nullptr, 0},
     {1, "MenuItem51", "%60\\tCtrl+Ins", nullptr, nullptr, cmdCopy},
     {1, "MenuItem52", "%61\\tShift+Del", nullptr, nullptr, cmdCut},
@@ -190,6 +191,15 @@ void TForm1::SendCommand(int command)
 void TForm1::Dispatch(TMessage &message)
 {
     switch (message.Msg) {
+    case cmdCopy: CopyCommand(message); break;
+    case cmdCut: CutCommand(message); break;
+    case cmdPaste: PasteCommand(message); break;
+    case cmdInsertBitmap: InsertBitmapCommand(message); break;
+    case cmdInsertText: InsertTextCommand(message); break;
+    case cmdInsertTextArea: InsertTextAreaCommand(message); break;
+    case cmdInsertArcText: InsertArcTextCommand(message); break;
+    case cmdPrint: PrintCommand(message); break;
+    case cmdInsertShape: InsertShapeCommand(message); break;
     default: break;
     }
     if (!message.Handled)
@@ -201,6 +211,14 @@ void TForm1::DefaultHandler(TMessage &message)
     switch (message.Msg) {
     case cmdClose:
         close();
+        message.Handled = 1;
+        break;
+    case cmdHelpContents:
+        ShowHelp(HelpContents);
+        message.Handled = 1;
+        break;
+    case cmdHelpIndex:
+        ShowHelp(HelpIndex);
         message.Handled = 1;
         break;
     default: break;

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
+#include "platform/painter_canvas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -162,6 +163,7 @@ QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table)
             w = p;
             break;
         }
+        case Ctl::PaintPanel: w = new PaintPanel(parent); break;
         case Ctl::ComboBox:
         case Ctl::EditComboBox: {
             auto *c = new QComboBox(parent);
@@ -288,4 +290,21 @@ void Panel::paintEvent(QPaintEvent *e)
         return;
     QPainter p(this);
     p.drawText(rect(), Qt::AlignCenter, m_caption);
+}
+
+// --- PaintPanel -----------------------------------------------------------
+
+PaintPanel::PaintPanel(QWidget *parent) : Panel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+void PaintPanel::paintEvent(QPaintEvent *e)
+{
+    Panel::paintEvent(e);
+    if (!OnPaint)
+        return;
+    QPainter p(this);
+    QPainterCanvas canvas(p);
+    RunGuarded([&] { OnPaint(canvas); });
 }

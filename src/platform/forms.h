@@ -25,6 +25,7 @@ enum class Ctl {
     RadioGroup,
     GroupBox,
     Panel,
+    PaintPanel,   // a panel whose owner draws it through a canvas (previews)
     ComboBox,     // drop-down list, no typing
     EditComboBox, // drop-down with typing
     ListBox,
@@ -106,6 +107,20 @@ private:
 // Binds a button's click handler. A button with a modal result closes its
 // dialog after the handler has run, and stays open when the handler raises.
 void BindClick(QAbstractButton *button, std::function<void()> handler);
+
+class Canvas;
+
+// A panel that its owner draws through a canvas on every repaint.
+class PaintPanel : public Panel
+{
+    Q_OBJECT
+public:
+    explicit PaintPanel(QWidget *parent = nullptr);
+    std::function<void(Canvas &)> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+};
 
 // Looks a control of the form up by name (a typed findChild that must succeed).
 template <typename T>

@@ -5,6 +5,7 @@
 #include "platform/exceptions.h"
 #include "platform/profile.h"
 #include "test_support.h"
+#include "window_support.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -12,22 +13,6 @@
 #include <QScreen>
 
 namespace {
-
-// A run of the program in a scratch folder: its language file and profile.
-struct ProgramRun
-{
-    ScratchDir dir;
-    ModalScript script;
-    ProgramRun(bool withLanguage = true)
-    {
-        if (withLanguage)
-            dir.CopyLanguage();
-        TForm1::ProfileOverride = dir.Path(QStringLiteral("Tagora.INI"));
-        LanguageFile = DefaultLanguageFile;
-        Modified = false;
-    }
-    ~ProgramRun() { TForm1::ProfileOverride.clear(); }
-};
 
 QStringList Lines(const QByteArray &data)
 {

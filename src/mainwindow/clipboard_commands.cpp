@@ -1,0 +1,61 @@
+// The commands that arrive by number: the internal clipboard, which holds one
+// object record and is never shared with other programs, and the inserts.
+#include "core/helpers.h"
+#include "mainwindow/main_window.h"
+#include "objects/ctrl_object.h"
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/help.h"
+#include "platform/retained_panel.h"
+#include "platform/stream.h"
+
+void TForm1::CopyCommand(TMessage &message)
+{
+    if (!LockObject)
+        return;
+    Clipboard->buffer().clear();
+    Clipboard->seek(0);
+    Stream s(*Clipboard);
+    LockObject->SaveToStream(s);
+    message.Handled = 1;
+}
+
+void TForm1::CutCommand(TMessage &message)
+{
+    if (!LockObject)
+        return;
+    Clipboard->buffer().clear();
+    Clipboard->seek(0);
+    Stream s(*Clipboard);
+    LockObject->SaveToStream(s);
+    DeleteSelectedObject();
+    message.Handled = 1;
+}
+
+void TForm1::PasteCommand(TMessage &message)
+{
+    if (Clipboard->size() == 0)
+        return;
+    Stream s(*Clipboard);
+    s.Seek(0);
+    const int32_t typeCode = s.ReadInt32();
+    CreateObjectFromStream(s, typeCode);
+    SetModified();
+    Panel1->InvalidateAll();
+    message.Handled = 1;
+}
+
+void TForm1::InsertTextCommand(TMessage &message)
+{
+    ADDOBJECT(TCtrlObject::CreateInteractive<TTextCtrlObject>(Panel1));
+    message.Handled = 1;
+}
+
+// The other kinds join as they are built; until then their commands do nothing.
+void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
+void TForm1::InsertTextAreaCommand(TMessage &message) { message.Handled = 1; }
+void TForm1::InsertArcTextCommand(TMessage &message) { message.Handled = 1; }
+void TForm1::InsertShapeCommand(TMessage &message) { message.Handled = 1; }
+void TForm1::PrintCommand(TMessage &message) { message.Handled = 1; }
+
+void TForm1::HelpClick() { ShowHelp(1); }

@@ -1,0 +1,163 @@
+// Label design files: the header with the merge settings, then a label
+// record for each label followed by the records of its objects.
+#include "core/helpers.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "mainwindow/main_window.h"
+#include "objects/ctrl_object.h"
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/exceptions.h"
+#include "platform/modal.h"
+#include "platform/retained_panel.h"
+#include "platform/stream.h"
+#include "platform/tab_set.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+void TForm1::WriteDocument(const QString &name)
+{
+    FileVersion = 2;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Stream s(buffer);
+    s.WriteByte(2);
+    s.WriteTextLine(MergeFileName);
+    s.WriteTextLine(MergeFieldNames);
+    s.WriteBool(MergeHeaderLine);
+    for (Tlabeldata *label : Labels()) {
+        s.WriteInt32(tcLabel);
+        s.WriteInt32(int32_t(label->FILLCOLOR));
+        s.WriteInt32(int32_t(label->FLAGS));
+        s.WriteTextLine(label->TITLE);
+        for (TCtrlObject *obj : label->LAYOUT)
+            obj->SaveToStream(s);
+    }
+    // The document goes to a new file that replaces the old one only once it
+    // is complete, so a failed save never destroys what was there. One
+    // unbuffered write lets a short write (a full disk) be seen.
+    QSaveFile file(name);
+    const QByteArray &bytes = buffer.data();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw EStreamError(QStringLiteral("Cannot write file %1: %2").arg(name, file.errorString()));
+    }
+    if (!file.commit())
+        throw EStreamError(QStringLiteral("Cannot write file %1: %2").arg(name, file.errorString()));
+}
+
+void TForm1::MenuItem24OnClick()
+{
+    WriteDocument(FileName);
+    Modified = false;
+}
+
+void TForm1::MenuItem25OnClick()
+{
+    const QString name = Modal::SaveFileName(this, QStringLiteral("Save label design"),
+                                             QStringLiteral("Label design|*.lab"), QStringLiteral("lab"), FileName);
+    if (!name.isEmpty()) {
+        const bool declined = QFileInfo::exists(name) &&
+                              Modal::MessageBox(GetText(405), Modal::mbYesNo, Modal::mkQuestion) != cmdYes;
+        if (!declined) {
+            SetFileName(name);
+            MenuItem24OnClick();
+        }
+    }
+    Panel1->InvalidateAll();
+}
+
+void TForm1::MenuItem27OnClick()
+{
+    if (!ConfirmDiscard())
+        return;
+    const QString name = Modal::OpenFileName(this, QStringLiteral("Open label design"),
+                                             QStringLiteral("Label design|*.LAB"), QStringLiteral("CD"));
+    if (name.isEmpty())
+        return;
+    OpenLabelFile(name);
+}
+
+void TForm1::OpenLabelFile(const QString &name)
+{
+    NewDocument(false);
+    SetFileName(name);
+    QFile file(name);
+    // Reading needs no more than read access, so a read-only design opens.
+    if (!file.open(QIODevice::ReadOnly)) {
+        Modal::MessageBox(GetText(404));
+    } else {
+        try {
+            Stream s(file);
+            FileVersion = s.ReadByte();
+            if (FileVersion > 1) {
+                MergeFileName = s.ReadTextLine();
+                MergeFieldNames = s.ReadTextLine();
+                MergeHeaderLine = s.ReadBool();
+            } else {
+                MergeFileName.clear();
+                MergeFieldNames.clear();
+                MergeHeaderLine = false;
+            }
+            while (s.Position() < s.Size()) {
+                const int32_t tag = s.ReadInt32();
+                if (tag == 0)
+                    continue;
+                if (tag == tcLabel) {
+                    ADDTAB();
+                    Tlabeldata *label = static_cast<Tlabeldata *>(TabSet1->Object(TabSet1->count() - 1));
+                    const bool filled = FileVersion == 1 && s.ReadBool();
+                    label->FILLCOLOR = uint32_t(s.ReadInt32());
+                    if (FileVersion >= 2) {
+                        label->FLAGS = uint32_t(s.ReadInt32());
+                    } else {
+                        const bool frame = s.ReadBool();
+                        label->SETFLAG(lfFilled, filled);
+                        label->SETFLAG(lfPrintFrame, frame);
+                    }
+                    label->TITLE = s.ReadTextLine();
+                    TabSet1->setTabText(TabSet1->count() - 1, label->TITLE);
+                    Panel1->InvalidateAll();
+                    continue;
+                }
+                // Objects ahead of any label record gather in a first label of
+                // their own rather than being lost.
+                if (TabSet1->count() == 0)
+                    ADDTAB();
+                CreateObjectFromStream(s, tag);
+            }
+            if (TabSet1->count() == 0)
+                throw EStreamError(QStringLiteral("The file holds no label"));
+            TabSet1->SetTabIndex(0);
+            CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
+            Panel1->InvalidateAll();
+        } catch (const std::exception &) {
+            Modal::MessageBox(GetText(403));
+            // What was read stays, but without the name: a later save must not
+            // overwrite the damaged original with the part that was read.
+            SetFileName(QString());
+        }
+    }
+    if (TabSet1->count() == 0)
+        ADDTAB();
+    Panel1->InvalidateAll();
+}
+
+void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)
+{
+    TCtrlObject *obj = nullptr;
+    switch (typeCode) {
+    case tcText: obj = TCtrlObject::CreateFromStream<TTextCtrlObject>(Panel1, stream); break;
+    case tcBitmap:
+    case tcTextArea:
+    case tcArcText:
+    case tcShape:
+        // Records carry no length: a kind that cannot be read cannot be skipped.
+        throw EStreamError(QStringLiteral("Objects of kind %1 cannot be read").arg(typeCode));
+    default: return;
+    }
+    ADDOBJECT(obj);
+}

@@ -1,0 +1,147 @@
+#include "objects/ctrl_object.h"
+
+#include "platform/canvas.h"
+#include "platform/exceptions.h"
+#include "platform/retained_panel.h"
+#include "platform/stream.h"
+
+#include <cmath>
+
+int32_t ScaleX = 0, ScaleY = 0, OriginX = 0, OriginY = 0;
+bool Printing = false;
+Canvas *PrinterCanvas = nullptr;
+
+int32_t RoundToInt(long double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0L)
+        return INT32_MAX;
+    if (v <= -2147483648.0L)
+        return INT32_MIN;
+    return int32_t(std::roundl(v));
+}
+
+namespace {
+
+// Device length of a label length: Round(v × (scale / 100) / 100).
+int32_t ToDevice(int32_t v, int32_t scale)
+{
+    const long double factor = (long double)scale / 100;
+    return RoundToInt((long double)v * factor / 100);
+}
+
+// Label length of a device length; a scale of 0 (no view yet) gives 0.
+int32_t FromDevice(int64_t px, int32_t scale)
+{
+    if (scale == 0)
+        return 0;
+    const long double factor = (long double)scale / 100;
+    return RoundToInt((long double)px / factor * 100);
+}
+
+int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+} // namespace
+
+TCtrlObject::TCtrlObject(RetainedPanel *owner) : Owner(owner)
+{
+    SetLeft(100);
+    SetBottom(100);
+    SetWidth(100);
+    SetHeight(100);
+}
+
+void TCtrlObject::Draw() { throw EAbstractError(QStringLiteral("Abstract method called")); }
+
+QString TCtrlObject::Caption() { throw EAbstractError(QStringLiteral("Abstract method called")); }
+
+void TCtrlObject::LoadFromStream(Stream &s)
+{
+    RecordVersion = s.ReadInt32();
+    X = s.ReadInt32();
+    Y = s.ReadInt32();
+    H = s.ReadInt32();
+    W = s.ReadInt32();
+}
+
+void TCtrlObject::SaveToStream(Stream &s)
+{
+    s.WriteInt32(TypeCode);
+    s.WriteInt32(RecordVersion);
+    s.WriteInt32(X);
+    s.WriteInt32(Y);
+    s.WriteInt32(H);
+    s.WriteInt32(W);
+}
+
+bool TCtrlObject::Edit() { return true; }
+bool TCtrlObject::KeyPress(QChar) { return false; }
+bool TCtrlObject::ScanKey(int32_t &) { return false; }
+
+int32_t TCtrlObject::GetLeft() const { return Saturate(int64_t(ToDevice(X, ScaleX)) + OriginX); }
+int32_t TCtrlObject::GetBottom() const { return Saturate(int64_t(ToDevice(Y, ScaleY)) + OriginY); }
+int32_t TCtrlObject::GetWidth() const { return ToDevice(W, ScaleX); }
+int32_t TCtrlObject::GetHeight() const { return ToDevice(H, ScaleY); }
+
+void TCtrlObject::SetLeft(int32_t px) { X = FromDevice(int64_t(px) - OriginX, ScaleX); }
+void TCtrlObject::SetBottom(int32_t px) { Y = FromDevice(int64_t(px) - OriginY, ScaleY); }
+void TCtrlObject::SetWidth(int32_t px) { W = FromDevice(px, ScaleX); }
+void TCtrlObject::SetHeight(int32_t px) { H = FromDevice(px, ScaleY); }
+
+void TCtrlObject::GetRect(TRect &r) const
+{
+    r.Left = GetLeft();
+    r.Bottom = GetBottom();
+    r.Right = Saturate(int64_t(GetLeft()) + GetWidth());
+    r.Top = Saturate(int64_t(GetBottom()) + GetHeight());
+}
+
+TRect TCtrlObject::GetRect() const
+{
+    TRect r;
+    GetRect(r);
+    return r;
+}
+
+void TCtrlObject::SetRect(TRect r)
+{
+    SetLeft(r.Left);
+    SetBottom(r.Bottom);
+    SetWidth(Saturate(int64_t(r.Right) - GetLeft()));
+    SetHeight(Saturate(int64_t(r.Top) - GetBottom()));
+}
+
+bool TCtrlObject::ContainsPoint(int32_t x, int32_t y) const
+{
+    const int64_t l = GetLeft(), b = GetBottom();
+    return l <= x && x <= l + GetWidth() && b <= y && y <= b + GetHeight();
+}
+
+void TCtrlObject::Invalidate()
+{
+    if (Owner)
+        Owner->Invalidate(GetRect());
+}
+
+void TCtrlObject::InvertFrame()
+{
+    if (!Owner)
+        return;
+    Canvas &c = Owner->GetCanvas();
+    TRect r = GetRect();
+    // The rectangle widened by one at the right and top: the border runs along
+    // the columns left and right and the rows bottom and top of the object.
+    c.SetPenWidth(1);
+    c.SetLineStyle(LineStyle::Solid);
+    c.SetMix(Mix::Invert);
+    c.Outline(r);
+    c.SetMix(Mix::Overpaint);
+}
+
+Canvas &TCtrlObject::GetCanvas()
+{
+    if (Printing && PrinterCanvas)
+        return *PrinterCanvas;
+    return Owner->GetCanvas();
+}

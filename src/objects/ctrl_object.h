@@ -1,0 +1,99 @@
+#pragma once
+// The base of every object a label carries. Geometry is kept in hundredths
+// of a millimetre and mapped to device units through the view transform, so
+// the same object draws on the design surface and on the printer.
+#include "core/helpers.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Canvas;
+class RetainedPanel;
+class Stream;
+
+// The view transform: device units per 100 mm, and the device position of
+// the label's bottom-left corner. Set for the screen by the design surface and
+// for each sheet position by the print loop.
+extern int32_t ScaleX, ScaleY, OriginX, OriginY;
+// True while the print loop draws: objects then draw on the printer canvas.
+extern bool Printing;
+// The printer's canvas while a print job runs.
+extern Canvas *PrinterCanvas;
+
+// Type codes of objects, and the tag of a label record in design files.
+constexpr int32_t tcText = 1;
+constexpr int32_t tcBitmap = 2;
+constexpr int32_t tcLabel = 3;
+constexpr int32_t tcTextArea = 4;
+constexpr int32_t tcArcText = 5;
+constexpr int32_t tcShape = 6;
+
+// Rounds halves away from zero and saturates to 32 bits, so that values from
+// a file can never overflow.
+int32_t RoundToInt(long double v);
+
+class TCtrlObject
+{
+public:
+    // Create: a new object 100 by 100 device units at device position (100, 100).
+    explicit TCtrlObject(RetainedPanel *owner);
+    virtual ~TCtrlObject() = default;
+    TCtrlObject(const TCtrlObject &) = delete;
+    TCtrlObject &operator=(const TCtrlObject &) = delete;
+
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+    int32_t TypeCode = 0;
+    int32_t RecordVersion = 1;
+    RetainedPanel *Owner = nullptr;
+    bool Selected = false;
+
+    // The virtual operations, in the order every kind answers them.
+    virtual void Draw();
+    // The rest of the record behind the type code; kinds read their payload after it.
+    virtual void LoadFromStream(Stream &s);
+    virtual bool Edit();
+    void InvertFrame();
+    virtual QString Caption();
+    virtual void SaveToStream(Stream &s);
+    virtual bool KeyPress(QChar ch);
+    virtual bool ScanKey(int32_t &key);
+
+    // Device-unit geometry through the view transform.
+    int32_t GetLeft() const;
+    int32_t GetBottom() const;
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    void SetLeft(int32_t px);
+    void SetBottom(int32_t px);
+    void SetWidth(int32_t px);
+    void SetHeight(int32_t px);
+    void GetRect(TRect &r) const;
+    TRect GetRect() const;
+    void SetRect(TRect r);
+    bool ContainsPoint(int32_t x, int32_t y) const;
+
+    void Invalidate();
+    Canvas &GetCanvas();
+
+    // The constructors of the class library: a new object whose property
+    // dialog runs first (none when it is cancelled), and an object read from a
+    // stream positioned behind its type code.
+    template <typename T>
+    static T *CreateInteractive(RetainedPanel *owner)
+    {
+        auto o = std::make_unique<T>(owner);
+        if (!o->Edit())
+            return nullptr;
+        SetModified();
+        o->Invalidate();
+        return o.release();
+    }
+    template <typename T>
+    static T *CreateFromStream(RetainedPanel *owner, Stream &s)
+    {
+        auto o = std::make_unique<T>(owner);
+        o->LoadFromStream(s);
+        return o.release();
+    }
+};

@@ -1,0 +1,261 @@
+#include "core/settings.h"
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/tab_set.h"
+#include "window_support.h"
+#include "../objects/objects_support.h"
+
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Makes writes beyond Bytes fail, as on a full disk.
+struct LimitFileSize
+{
+    rlimit old{};
+    explicit LimitFileSize(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+} // namespace
+
+namespace {
+
+TTextCtrlObject *AddText(TForm1 &f, const QString &text, int x)
+{
+    auto *o = new TTextCtrlObject(f.Panel1);
+    o->Text = text;
+    o->X = x;
+    o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
+    f.ADDOBJECT(o);
+    return o;
+}
+
+// A document of two labels with texts, flags, colours and titles.
+void BuildDocument(TForm1 &f)
+{
+    MergeFileName = QStringLiteral("data.csv");
+    MergeFieldNames = QStringLiteral("Name;City");
+    MergeHeaderLine = true;
+    Tlabeldata *first = f.CurrentLabel;
+    first->TITLE = QStringLiteral("Front");
+    f.TabSet1->setTabText(0, first->TITLE);
+    first->FLAGS = lfFilled | lfPrintFrame;
+    first->FILLCOLOR = 0xFF0000;
+    AddText(f, QStringLiteral("one"), 100);
+    AddText(f, QStringLiteral("two"), 200)->IsField = true;
+    f.ADDTAB();
+    f.CurrentLabel->FLAGS = lfBackground;
+    AddText(f, QStringLiteral("three"), 300);
+}
+
+QStringList Describe(TForm1 &f)
+{
+    QStringList d;
+    for (int i = 0; i < f.TabSet1->count(); ++i) {
+        auto *l = static_cast<Tlabeldata *>(f.TabSet1->Object(i));
+        d << QStringLiteral("%1 %2 %3 %4").arg(f.TabSet1->tabText(i), l->TITLE).arg(l->FLAGS).arg(l->FILLCOLOR);
+        for (TCtrlObject *o : l->LAYOUT)
+            d << QStringLiteral("  %1 %2").arg(static_cast<TTextCtrlObject *>(o)->Text).arg(o->X);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(DesignFile, RoundTripGivesTheSameDocumentAndBytes)
+{
+    Window w;
+    BuildDocument(*w.form);
+    const QStringList before = Describe(*w.form);
+    const QString name = w.dir.Path(QStringLiteral("doc.lab"));
+    w.form->SetFileName(name);
+    Modified = true;
+    w.form->MenuItem24OnClick();
+    EXPECT_FALSE(Modified);
+    const QByteArray saved = w.dir.Read(QStringLiteral("doc.lab"));
+
+    MergeFileName.clear();
+    w.form->OpenLabelFile(name);
+    EXPECT_EQ(Describe(*w.form), before);
+    EXPECT_EQ(w.form->TabSet1->TabIndex(), 0);
+    EXPECT_EQ(w.form->CurrentLabel, w.form->TabSet1->Object(0));
+    EXPECT_EQ(MergeFileName, QStringLiteral("data.csv"));
+    EXPECT_EQ(MergeFieldNames, QStringLiteral("Name;City"));
+    EXPECT_TRUE(MergeHeaderLine);
+    EXPECT_FALSE(Modified);
+    EXPECT_EQ(w.form->FileName, name);
+
+    w.form->MenuItem24OnClick();
+    EXPECT_EQ(w.dir.Read(QStringLiteral("doc.lab")), saved);
+    EXPECT_EQ(saved.left(1), QByteArray("\x02"));
+    MergeFileName.clear();
+    MergeFieldNames.clear();
+    MergeHeaderLine = false;
+}
+
+TEST(DesignFile, OlderVersionsAndOddTags)
+{
+    Window w;
+    // Version 1: no merge settings; label: filled byte, colour, frame byte, title. Tag 0 is
+    // skipped; tag 9 is skipped as four bytes.
+    const QByteArray v1 = Bytes().u8(1).i32(0).i32(3).u8(1).i32(0xFF0000).u8(1).line("Old").i32(9).data;
+    w.dir.Write(QStringLiteral("v1.lab"), v1);
+    w.form->OpenLabelFile(w.dir.Path(QStringLiteral("v1.lab")));
+    ASSERT_EQ(w.form->TabSet1->count(), 1);
+    EXPECT_EQ(w.form->CurrentLabel->FLAGS, lfFilled | lfPrintFrame);
+    EXPECT_EQ(w.form->CurrentLabel->FILLCOLOR, 0xFF0000u);
+    EXPECT_EQ(w.form->TabSet1->tabText(0), QStringLiteral("Old"));
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+    EXPECT_TRUE(MergeFileName.isEmpty());
+
+    // Version 0: colour, frame byte, title; no filled byte, so not filled.
+    const QByteArray v0 = Bytes().u8(0).i32(3).i32(0x00FF00).u8(1).line("Older").data;
+    w.dir.Write(QStringLiteral("v0.lab"), v0);
+    w.form->OpenLabelFile(w.dir.Path(QStringLiteral("v0.lab")));
+    EXPECT_EQ(w.form->CurrentLabel->FLAGS, lfPrintFrame);
+    EXPECT_EQ(w.form->CurrentLabel->FILLCOLOR, 0x00FF00u);
+
+    // Saving writes version 2 whatever was read.
+    w.form->MenuItem24OnClick();
+    EXPECT_EQ(w.dir.Read(QStringLiteral("v0.lab")).left(1), QByteArray("\x02"));
+}
+
+TEST(DesignFile, FailuresLeaveASafeDocument)
+{
+    const struct { const char *name; QByteArray data; bool exists; int text; bool keepsName; int labels; } cases[] = {
+        {"missing.lab", {}, false, 404, true, 1},
+        {"empty.lab", QByteArray(), true, 403, false, 1},
+        {"header.lab", Bytes().u8(2).line("").line("").u8(0).data, true, 403, false, 1},
+        {"cut.lab", Bytes().u8(2).line("").line("").u8(0).i32(3).i32(5).data, true, 403, false, 1},
+    };
+    for (const auto &c : cases) {
+        Window w;
+        if (c.exists)
+            w.dir.Write(QLatin1String(c.name), c.data);
+        Modal::ExpectMessage(cmdOK);
+        w.form->OpenLabelFile(w.dir.Path(QLatin1String(c.name)));
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(c.text)}) << c.name;
+        EXPECT_EQ(w.form->TabSet1->count(), c.labels) << c.name;
+        EXPECT_EQ(w.form->FileName.isEmpty(), !c.keepsName) << c.name;
+        EXPECT_EQ(w.form->MenuEntry(QStringLiteral("MenuItem24"))->isEnabled(), c.keepsName);
+        EXPECT_NE(w.form->CurrentLabel, nullptr);
+    }
+}
+
+TEST(DesignFile, ReadOnlyFilesOpenAndObjectsBeforeALabelAreKept)
+{
+    Window w;
+    BuildDocument(*w.form);
+    const QString name = w.dir.Path(QStringLiteral("ro.lab"));
+    w.form->WriteDocument(name);
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadUser);
+    w.form->OpenLabelFile(name);
+    EXPECT_EQ(w.form->TabSet1->count(), 2);
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+
+    // An object record ahead of the first label record goes into a label of its own.
+    QByteArray data = w.dir.Read(QStringLiteral("ro.lab"));
+    const qsizetype firstLabel = data.indexOf(QByteArray("\x03\0\0\0", 4));
+    const qsizetype firstObject = data.indexOf(QByteArray("\x01\0\0\0\x02\0\0\0", 8));
+    QByteArray moved = data.left(firstLabel) + data.mid(firstObject) + data.mid(firstLabel, firstObject - firstLabel);
+    w.dir.Write(QStringLiteral("early.lab"), moved);
+    w.form->OpenLabelFile(w.dir.Path(QStringLiteral("early.lab")));
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+    EXPECT_EQ(w.form->TabSet1->count(), 3);
+}
+
+TEST(DesignFile, FailedSaveKeepsTheOldFile)
+{
+    Window w;
+    BuildDocument(*w.form);
+    const QString name = w.dir.Path(QStringLiteral("doc.lab"));
+    w.form->WriteDocument(name);
+    const QByteArray before = w.dir.Read(QStringLiteral("doc.lab"));
+    for (int i = 0; i < 40; ++i)
+        w.form->ADDTAB(); // the next save is larger than the file allowed below
+    w.form->SetFileName(name);
+    Modified = true;
+    {
+        // A full disk: no file may grow beyond the old file's size.
+        const LimitFileSize limit(before.size());
+        EXPECT_ANY_THROW(w.form->MenuItem24OnClick());
+    }
+    EXPECT_TRUE(Modified);
+    EXPECT_EQ(w.dir.Read(QStringLiteral("doc.lab")), before);
+    EXPECT_EQ(QDir(w.dir.Path()).entryList(QDir::Files).filter(QStringLiteral("doc.lab")).size(), 1);
+}
+
+TEST(DesignFile, SaveAsAsksBeforeReplacing)
+{
+    Window w;
+    BuildDocument(*w.form);
+    w.dir.Write(QStringLiteral("there.lab"), "old");
+    Modal::ExpectFile(w.dir.Path(QStringLiteral("there.lab")));
+    Modal::ExpectMessage(cmdNo);
+    w.form->MenuItem25OnClick();
+    EXPECT_EQ(w.dir.Read(QStringLiteral("there.lab")), QByteArray("old"));
+    EXPECT_TRUE(w.form->FileName.isEmpty());
+
+    Modal::ExpectFile(w.dir.Path(QStringLiteral("there.lab")));
+    Modal::ExpectMessage(cmdYes);
+    w.form->MenuItem25OnClick();
+    EXPECT_EQ(Modal::MessagesShown().last(), GetText(405));
+    EXPECT_NE(w.dir.Read(QStringLiteral("there.lab")), QByteArray("old"));
+    EXPECT_EQ(w.form->FileName, w.dir.Path(QStringLiteral("there.lab")));
+}
+
+TEST(DesignFile, CloseQueryKeepsTheWindowWhenTheSaveDidNotHappen)
+{
+    Window w;
+    BuildDocument(*w.form);
+    Modified = true;
+    Modal::ExpectMessage(cmdYes);
+    Modal::ExpectFile(QString()); // save as cancelled
+    w.form->close();
+    EXPECT_FALSE(w.form->Closed());
+
+    Modal::ExpectMessage(cmdYes);
+    Modal::ExpectFile(w.dir.Path(QStringLiteral("saved.lab")));
+    w.form->close();
+    EXPECT_TRUE(w.form->Closed());
+    EXPECT_FALSE(w.dir.Read(QStringLiteral("saved.lab")).isEmpty());
+}
+
+TEST(DesignFile, AnyBytesGiveADocumentOrAMessage)
+{
+    Window w;
+    BuildDocument(*w.form);
+    const QString name = w.dir.Path(QStringLiteral("good.lab"));
+    w.form->WriteDocument(name);
+    const QByteArray good = w.dir.Read(QStringLiteral("good.lab"));
+    const QString probe = w.dir.Path(QStringLiteral("probe.lab"));
+    auto tryOpen = [&](const QByteArray &data) {
+        w.dir.Write(QStringLiteral("probe.lab"), data);
+        Modal::ExpectMessage(cmdOK); // a message may or may not come
+        w.form->OpenLabelFile(probe);
+        ASSERT_GE(w.form->TabSet1->count(), 1);
+        ASSERT_NE(w.form->CurrentLabel, nullptr);
+        Modal::Reset();
+    };
+    for (qsizetype len = 0; len < good.size(); ++len)
+        tryOpen(good.left(len));
+    QRandomGenerator rng(20261227);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray data = good;
+        const int changes = 1 + int(rng.bounded(8));
+        for (int k = 0; k < changes; ++k)
+            data[rng.bounded(int(data.size()))] = char(rng.bounded(256));
+        tryOpen(data);
+    }
+}

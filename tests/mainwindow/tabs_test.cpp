@@ -1,0 +1,137 @@
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/tab_set.h"
+#include "window_support.h"
+
+#include <QMenu>
+
+namespace {
+
+QStringList Titles(TForm1 &f)
+{
+    QStringList t;
+    for (int i = 0; i < f.TabSet1->count(); ++i) {
+        t << f.TabSet1->tabText(i);
+        EXPECT_EQ(static_cast<Tlabeldata *>(f.TabSet1->Object(i))->TITLE, f.TabSet1->tabText(i));
+    }
+    return t;
+}
+
+QString Title(int n) { return FormatText(300, QString::number(n)); }
+
+TTextCtrlObject *AddText(TForm1 &f, const QString &text)
+{
+    auto *o = new TTextCtrlObject(f.Panel1);
+    o->Text = text;
+    f.ADDOBJECT(o);
+    return o;
+}
+
+} // namespace
+
+TEST(Tabs, DeletingALabelSelectsTheOneThatTookItsPlace)
+{
+    const struct { int labels, selected; QList<int> titlesAfter; int selectedAfter; } cases[] = {
+        {1, 0, {1}, 0},       // the only label is replaced by a new one
+        {3, 2, {1, 2}, 1},    // the last: the one before it
+        {3, 0, {2, 3}, 0},    // the first: the former second
+        {3, 1, {1, 3}, 1},
+    };
+    for (const auto &c : cases) {
+        Window w;
+        for (int i = 1; i < c.labels; ++i)
+            w.form->ADDTAB();
+        w.form->TabSet1->SetTabIndex(c.selected);
+        Modal::ExpectMessage(cmdOK);
+        w.form->MenuItem61OnClick();
+        EXPECT_EQ(Modal::MessagesShown().last(), FormatText(410, Title(c.selected + 1)));
+        QStringList expected;
+        for (int n : c.titlesAfter)
+            expected << Title(n);
+        EXPECT_EQ(Titles(*w.form), expected);
+        EXPECT_EQ(w.form->TabSet1->TabIndex(), c.selectedAfter);
+        EXPECT_EQ(w.form->CurrentLabel, w.form->TabSet1->Object(c.selectedAfter));
+    }
+}
+
+TEST(Tabs, CancelledDeleteKeepsTheLabel)
+{
+    Window w;
+    w.form->ADDTAB();
+    Modal::ExpectMessage(cmdCancel);
+    w.form->MenuItem61OnClick();
+    EXPECT_EQ(Titles(*w.form), (QStringList{Title(1), Title(2)}));
+}
+
+TEST(Tabs, NewLabelTitlesCountTheTabs)
+{
+    Window w;
+    w.form->ADDTAB();
+    w.form->ADDTAB();
+    w.form->TabSet1->SetTabIndex(1);
+    Modal::ExpectMessage(cmdOK);
+    w.form->MenuItem61OnClick();
+    w.form->MenuItem33OnClick();
+    // Two tabs may carry the same title.
+    EXPECT_EQ(Titles(*w.form), (QStringList{Title(1), Title(3), Title(3)}));
+    EXPECT_EQ(w.form->TabSet1->TabIndex(), 2);
+}
+
+TEST(Tabs, SwitchingClearsTheSelectionAndRefillsTheObjectsMenu)
+{
+    Window w;
+    AddText(*w.form, QStringLiteral("one"));
+    AddText(*w.form, QStringLiteral("two"));
+    EXPECT_NE(w.form->LockObject, nullptr);
+    QMenu *texts = w.form->SubMenu(QStringLiteral("MenuItem8"));
+    EXPECT_EQ(texts->actions().size(), 2);
+    w.form->ADDTAB();
+    EXPECT_EQ(w.form->LockObject, nullptr);
+    EXPECT_EQ(texts->actions().size(), 0);
+    EXPECT_FALSE(w.form->MenuEntry(QStringLiteral("MenuItem3"))->isEnabled());
+    w.form->TabSet1->SetTabIndex(0);
+    EXPECT_EQ(texts->actions().size(), 2);
+    EXPECT_TRUE(texts->actions()[0]->text().endsWith(QStringLiteral("one")));
+    texts->actions()[1]->trigger();
+    EXPECT_EQ(w.form->LockObject, w.form->CurrentLabel->LAYOUT[1]);
+    EXPECT_TRUE(w.form->MenuEntry(QStringLiteral("MenuItem3"))->isEnabled());
+}
+
+TEST(Tabs, NewDocumentAsksWhenAnyLabelHoldsObjects)
+{
+    const struct { bool objectsOnOther, modified; bool asked; int answer; int labelsAfter; } cases[] = {
+        {false, false, false, 0, 1},
+        {true, false, true, cmdNo, 2},  // another label's objects are not dropped silently
+        {true, false, true, cmdYes, 1},
+        {false, true, true, cmdYes, 1}, // nor are changes without objects
+    };
+    for (const auto &c : cases) {
+        Window w;
+        if (c.objectsOnOther)
+            AddText(*w.form, QStringLiteral("kept"));
+        w.form->ADDTAB(); // the current label is empty
+        Modified = c.modified;
+        if (c.asked)
+            Modal::ExpectMessage(c.answer);
+        w.form->MenuItem12OnClick();
+        EXPECT_EQ(Modal::MessagesShown().size(), c.asked ? 1 : 0);
+        EXPECT_EQ(w.form->TabSet1->count(), c.labelsAfter);
+        if (c.labelsAfter == 1)
+            EXPECT_FALSE(Modified);
+        Modal::Reset();
+    }
+}
+
+TEST(Tabs, BackgroundLabel)
+{
+    Window w;
+    w.form->ADDTAB();
+    w.form->ADDTAB();
+    EXPECT_EQ(w.form->FindBackgroundLabel(), nullptr);
+    const QList<Tlabeldata *> labels = w.form->Labels();
+    labels[2]->SETFLAG(lfBackground, true);
+    labels[1]->SETFLAG(lfBackground, true);
+    EXPECT_EQ(w.form->FindBackgroundLabel(), labels[1]); // the first in tab order counts
+    w.form->ClearBackgroundFlags();
+    EXPECT_EQ(w.form->FindBackgroundLabel(), nullptr);
+}

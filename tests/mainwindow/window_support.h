@@ -1,0 +1,43 @@
+#pragma once
+// The main window in a scratch folder with the shipped language file and a
+// profile of its own.
+#include "core/helpers.h"
+#include "core/language.h"
+#include "mainwindow/main_window.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+// A run of the program in a scratch folder: its language file and profile.
+struct ProgramRun
+{
+    ScratchDir dir;
+    ModalScript script;
+    ProgramRun(bool withLanguage = true)
+    {
+        if (withLanguage)
+            dir.CopyLanguage();
+        TForm1::ProfileOverride = dir.Path(QStringLiteral("Tagora.INI"));
+        LanguageFile = DefaultLanguageFile;
+        Modified = false;
+    }
+    ~ProgramRun() { TForm1::ProfileOverride.clear(); }
+};
+
+
+// A shown main window of a fresh run, its design surface at a known size.
+struct Window : ProgramRun
+{
+    std::unique_ptr<TForm1> form;
+    explicit Window(int width = 501, int height = 475) : form(std::make_unique<TForm1>())
+    {
+        form->show();
+        form->resize(width, height);
+    }
+    ~Window()
+    {
+        Modified = false;
+        form->close();
+    }
+};

@@ -1,0 +1,88 @@
+#include "objects/ctrl_object.h"
+#include "objects/text_object.h"
+#include "objects_support.h"
+#include "platform/stream.h"
+
+#include <gtest/gtest.h>
+
+TEST(ViewTransform, ConversionsRoundHalvesAwayFromZero)
+{
+    RecordingView view(400, 400, 10, 0);
+    TTextCtrlObject o(nullptr);
+    o.X = 1250;
+    EXPECT_EQ(o.GetLeft(), 60);
+    o.SetLeft(60);
+    EXPECT_EQ(o.X, 1250);
+
+    ScaleX = 100;
+    const struct { int32_t w, px; } cases[] = {{150, 2}, {-150, -2}, {149, 1}, {250, 3}, {-250, -3}};
+    for (const auto &c : cases) {
+        o.W = c.w;
+        EXPECT_EQ(o.GetWidth(), c.px) << c.w;
+    }
+}
+
+TEST(ViewTransform, ZeroScaleAndHugeValuesAreSafe)
+{
+    RecordingView view(0, 0, 7, 9);
+    TTextCtrlObject o(nullptr); // made while there is no view yet
+    EXPECT_EQ(o.X, 0);
+    EXPECT_EQ(o.W, 0);
+    EXPECT_EQ(o.GetLeft(), 7);
+    EXPECT_EQ(o.GetWidth(), 0);
+
+    ScaleX = ScaleY = 100000;
+    o.X = INT32_MAX;
+    o.W = INT32_MIN;
+    EXPECT_EQ(o.GetLeft(), INT32_MAX);
+    EXPECT_EQ(o.GetWidth(), INT32_MIN);
+    o.SetLeft(INT32_MIN);
+    EXPECT_LT(o.X, 0);
+}
+
+TEST(ViewTransform, NewObjectsStartAtPanelPosition100)
+{
+    RecordingView view(1000, 1000, 50, 300);
+    TTextCtrlObject o(nullptr);
+    EXPECT_EQ(o.GetLeft(), 100);
+    EXPECT_EQ(o.GetBottom(), 100);
+    EXPECT_EQ(o.GetWidth(), 100);
+    EXPECT_EQ(o.Y, -2000); // below the label's corner
+}
+
+TEST(ViewTransform, RectAndContainsPoint)
+{
+    RecordingView view(1000, 1000); // 10 device units per millimetre
+    TTextCtrlObject o(nullptr);
+    o.SetRect({20, 30, 70, 90});
+    EXPECT_EQ(o.GetRect(), (TRect{20, 30, 70, 90}));
+    const struct { int x, y; bool in; } cases[] = {
+        {20, 30, true}, {70, 90, true}, {20, 90, true}, {70, 30, true}, {45, 60, true},
+        {19, 60, false}, {71, 60, false}, {45, 29, false}, {45, 91, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(o.ContainsPoint(c.x, c.y), c.in) << c.x << "," << c.y;
+}
+
+TEST(ObjectRecord, HeadRoundTrip)
+{
+    RecordingView view(1000, 1000);
+    TTextCtrlObject o(nullptr);
+    o.X = 123;
+    o.Y = -45;
+    o.W = 6789;
+    o.H = 10;
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    Stream s(buf);
+    o.SaveToStream(s);
+    // TypeCode, version, X, Y, then height before width.
+    EXPECT_EQ(buf.data().left(24), Bytes().i32(1).i32(2).i32(123).i32(-45).i32(10).i32(6789).data);
+    s.Seek(0);
+    ASSERT_EQ(s.ReadInt32(), tcText);
+    std::unique_ptr<TTextCtrlObject> back(TCtrlObject::CreateFromStream<TTextCtrlObject>(nullptr, s));
+    EXPECT_EQ(back->X, 123);
+    EXPECT_EQ(back->Y, -45);
+    EXPECT_EQ(back->W, 6789);
+    EXPECT_EQ(back->H, 10);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A view for object tests: objects draw on a recording canvas through the
+// printer's path, with a transform the test sets.
+#include "objects/ctrl_object.h"
+#include "platform/recording_canvas.h"
+
+#include <QBuffer>
+
+struct RecordingView
+{
+    RecordingCanvas canvas;
+    RecordingView(int32_t scaleX, int32_t scaleY, int32_t originX = 0, int32_t originY = 0)
+    {
+        ScaleX = scaleX;
+        ScaleY = scaleY;
+        OriginX = originX;
+        OriginY = originY;
+        Printing = true;
+        PrinterCanvas = &canvas;
+    }
+    ~RecordingView()
+    {
+        Printing = false;
+        PrinterCanvas = nullptr;
+        ScaleX = ScaleY = OriginX = OriginY = 0;
+    }
+};
+
+// A little-endian record built by hand, to compare files byte for byte.
+struct Bytes
+{
+    QByteArray data;
+    Bytes &i32(int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            data.append(char((uint32_t(v) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes &i16(int16_t v)
+    {
+        data.append(char(v & 0xFF)).append(char((uint16_t(v) >> 8) & 0xFF));
+        return *this;
+    }
+    Bytes &u8(uint8_t v)
+    {
+        data.append(char(v));
+        return *this;
+    }
+    Bytes &line(const QByteArray &text)
+    {
+        data.append(text).append("\r\n");
+        return *this;
+    }
+};
