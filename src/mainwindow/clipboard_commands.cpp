@@ -9,14 +9,24 @@
 #include "platform/retained_panel.h"
 #include "platform/stream.h"
 
+namespace {
+
+// The clipboard holds exactly the record of one object.
+void CopyRecord(QBuffer &clipboard, TCtrlObject &obj)
+{
+    clipboard.buffer().clear();
+    clipboard.seek(0);
+    Stream s(clipboard);
+    obj.SaveToStream(s);
+}
+
+} // namespace
+
 void TForm1::CopyCommand(TMessage &message)
 {
     if (!LockObject)
         return;
-    Clipboard->buffer().clear();
-    Clipboard->seek(0);
-    Stream s(*Clipboard);
-    LockObject->SaveToStream(s);
+    CopyRecord(*Clipboard, *LockObject);
     message.Handled = 1;
 }
 
@@ -24,10 +34,7 @@ void TForm1::CutCommand(TMessage &message)
 {
     if (!LockObject)
         return;
-    Clipboard->buffer().clear();
-    Clipboard->seek(0);
-    Stream s(*Clipboard);
-    LockObject->SaveToStream(s);
+    CopyRecord(*Clipboard, *LockObject);
     DeleteSelectedObject();
     message.Handled = 1;
 }
