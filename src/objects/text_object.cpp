@@ -2,10 +2,14 @@
 
 #include "core/language.h"
 #include "core/settings.h"
+#include "dialogs/text_dialog.h"
+#include "platform/modal.h"
 #include "printing/merge_data.h"
 #include "platform/canvas.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
+
+#include <QCheckBox>
 
 QStringList *FieldNameList = nullptr;
 
@@ -102,7 +106,29 @@ QString TTextCtrlObject::Caption()
 
 bool TTextCtrlObject::Edit()
 {
-    return true; // the property dialog takes over here once it exists
+    auto dialog = std::make_unique<TForm3>();
+    Form3 = dialog.get();
+    dialog->IsField = IsField;
+    dialog->ObjectText = DisplayText();
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->HorzAlign = HorzAlign;
+    dialog->VertAlign = VertAlign;
+    dialog->Rotation = Rotation;
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    SetText(dialog->ObjectText);
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    HorzAlign = dialog->HorzAlign;
+    VertAlign = dialog->VertAlign;
+    Rotation = dialog->Rotation;
+    IsField = dialog->IsField;
+    return true;
 }
 
 void TTextCtrlObject::SaveToStream(Stream &s)

@@ -1,0 +1,42 @@
+#pragma once
+// What the object property dialogs share: texts translated at their first
+// set-up, a flag that keeps change handlers quiet until the dialog has been
+// shown, an own font descriptor for the dialogs that edit a font, the colour
+// and font buttons, and a preview panel that repaints from the controls.
+#include "objects/font_descr.h"
+#include "platform/forms.h"
+
+#include <QDialog>
+#include <memory>
+
+class TColorWheel;
+
+class PropertyDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PropertyDialog(QWidget *owner = nullptr);
+    ~PropertyDialog() override;
+
+    std::unique_ptr<TFontDescr> FontDescr; // the font being edited, own copy
+    bool Shown = false;
+    TColorWheel *ColorWheel1;
+
+    // The dialog's font becomes a copy of Src.
+    void SetFontDescr(const TFontDescr &src);
+
+protected:
+    // Set-up, once before the first show: the texts are translated.
+    virtual void OnSetupShow();
+    // Each show: the controls are loaded from the fields.
+    virtual void OnShow() {}
+    void showEvent(QShowEvent *e) override;
+
+    // The colour button: true when a new colour was chosen into Colour.
+    bool ChooseColor(uint32_t &colour);
+    // The font button: true when the font dialog closed with OK.
+    bool ChooseFont();
+
+private:
+    bool m_setupDone = false;
+};

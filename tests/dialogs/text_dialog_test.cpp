@@ -1,0 +1,193 @@
+#include "core/settings.h"
+#include "dialogs/font_dialog.h"
+#include "dialogs/text_dialog.h"
+#include "mainwindow/window_support.h"
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/color_select.h"
+#include "platform/pm_dialog.h"
+#include "platform/recording_canvas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+TForm3 &Dialog(QDialog &d)
+{
+    auto *f = qobject_cast<TForm3 *>(&d);
+    EXPECT_NE(f, nullptr);
+    return *f;
+}
+
+// The colour dialog, answered through its own messages: the wheel's notice
+// of a pick, then its OK button.
+void ExpectColourPick(uint32_t rgb)
+{
+    Modal::ExpectDialog([rgb](QDialog &d) {
+        WinSendMsg(WinHandle(&d), CSN_COLORPICKED, MPFROMLONG(rgb), 0);
+        qobject_cast<QPushButton *>(WinWidget(WinWindowFromID(WinHandle(&d), 108)))->click();
+    });
+}
+
+void ExpectFontPick(const QString &face, const QString &size)
+{
+    Modal::ExpectDialog([face, size](QDialog &d) {
+        auto &fd = static_cast<TFontDialog &>(d);
+        for (auto [combo, text] : {std::pair{fd.FNameCombo, face}, {fd.FSizeCombo, size}}) {
+            const int i = combo->findText(text);
+            ASSERT_GE(i, 0) << text.toStdString();
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        }
+        Control<QPushButton>(&d, "BitBtn1")->click();
+    });
+}
+
+struct Document : Window
+{
+    ~Document()
+    {
+        MergeFileName.clear();
+        MergeFieldNames.clear();
+        MergeHeaderLine = false;
+    }
+    TTextCtrlObject *Only()
+    {
+        EXPECT_EQ(form->CurrentLayout().size(), 1);
+        return form->CurrentLayout().isEmpty() ? nullptr
+                                               : static_cast<TTextCtrlObject *>(form->CurrentLayout().first());
+    }
+};
+
+} // namespace
+
+TEST(TextDialog, InsertedTextTakesEverythingSetInItsDialog)
+{
+    Document doc;
+    DefaultFontName = QStringLiteral("DejaVu Sans");
+    DefaultPointSize = 12;
+    Modal::ExpectDialog([](QDialog &d) {
+        TForm3 &f = Dialog(d);
+        EXPECT_EQ(f.windowTitle(), GetText(7000));
+        f.Edit2->setText(QStringLiteral("Hello"));
+        f.RadioGroup4->Button(1)->click(); // reading downward: centred both ways
+        EXPECT_FALSE(f.RadioGroup1->isEnabled());
+        f.Button3->click();
+        f.Button1->click();
+        f.CheckBox1->click();
+        EXPECT_TRUE(f.Button5->isEnabled());
+        f.Button5->click();
+        f.Button2->click();
+    });
+    ExpectColourPick(0x123456);
+    ExpectFontPick(QStringLiteral("DejaVu Serif"), QStringLiteral("16"));
+    ExpectColourPick(0xFFEE00);
+    doc.form->SendCommand(cmdInsertText);
+
+    TTextCtrlObject *o = doc.Only();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Text, QStringLiteral("Hello"));
+    EXPECT_EQ(o->Rotation, 1);
+    EXPECT_EQ(o->HorzAlign, 1);
+    EXPECT_EQ(o->VertAlign, 1);
+    EXPECT_EQ(o->TextColor, 0x123456u);
+    EXPECT_TRUE(o->BackColored);
+    EXPECT_EQ(o->BackColor, 0xFFEE00u);
+    EXPECT_EQ(o->FontDescr->FaceName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(o->FontDescr->PointSize, 16);
+    EXPECT_FALSE(o->IsField);
+    EXPECT_TRUE(Modified);
+    EXPECT_EQ(doc.form->LockObject, o);
+    EXPECT_EQ(doc.form->SubMenu(QStringLiteral("MenuItem8"))->actions().size(), 1);
+}
+
+TEST(TextDialog, MergeFieldIsPickedFromTheDataFile)
+{
+    Document doc;
+    doc.dir.Write(QStringLiteral("data.csv"), "Name,City\r\nAda,London\r\n");
+    MergeFileName = doc.dir.Path(QStringLiteral("data.csv"));
+    MergeHeaderLine = true;
+    Modal::ExpectDialog([](QDialog &d) {
+        TForm3 &f = Dialog(d);
+        ASSERT_TRUE(f.CheckBox2->isEnabled());
+        ASSERT_EQ(f.ComboBox1->count(), 2);
+        f.Edit2->setText(QStringLiteral("<City>"));
+        f.CheckBox2->click(); // the listed name is selected, the text becomes the bare name
+        EXPECT_TRUE(f.ComboBox1->isVisibleTo(&f));
+        EXPECT_EQ(f.ObjectText, QStringLiteral("City"));
+        f.ComboBox1->setCurrentIndex(0); // picking puts the brackets back
+        EXPECT_EQ(f.ObjectText, QStringLiteral("<Name>"));
+        f.Button2->click();
+    });
+    doc.form->SendCommand(cmdInsertText);
+    TTextCtrlObject *o = doc.Only();
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->IsField);
+    EXPECT_EQ(o->Text, QStringLiteral("<Name>"));
+}
+
+TEST(TextDialog, CancelLeavesTheTextUntouched)
+{
+    Document doc;
+    Modal::ExpectDialog([](QDialog &d) {
+        Dialog(d).Edit2->setText(QStringLiteral("kept"));
+        Dialog(d).Button2->click();
+    });
+    doc.form->SendCommand(cmdInsertText);
+    Modified = false;
+    Modal::ExpectDialog([](QDialog &d) {
+        TForm3 &f = Dialog(d);
+        EXPECT_EQ(f.Edit2->text(), QStringLiteral("kept"));
+        f.Edit2->setText(QStringLiteral("changed"));
+        f.RadioGroup4->Button(2)->click();
+        f.Button4->click();
+    });
+    doc.form->MenuItem3OnClick();
+    TTextCtrlObject *o = doc.Only();
+    EXPECT_EQ(o->Text, QStringLiteral("kept"));
+    EXPECT_EQ(o->Rotation, 0);
+    EXPECT_FALSE(Modified);
+
+    // A cancelled insert leaves nothing.
+    Modal::ExpectDialog([](QDialog &d) { Dialog(d).Button4->click(); });
+    doc.form->SendCommand(cmdInsertText);
+    EXPECT_EQ(doc.form->CurrentLayout().size(), 1);
+}
+
+TEST(TextDialog, UnreadableMergeFileIsReportedAndTheListIsEmpty)
+{
+    Document doc;
+    MergeFileName = doc.dir.Path(QStringLiteral("gone.csv"));
+    MergeHeaderLine = true;
+    Modal::ExpectDialog([](QDialog &d) {
+        EXPECT_EQ(Dialog(d).ComboBox1->count(), 0);
+        Dialog(d).Button4->click();
+    });
+    Modal::ExpectMessage(cmdOK); // shown while the dialog sets itself up
+    doc.form->SendCommand(cmdInsertText);
+    ASSERT_FALSE(Modal::MessagesShown().isEmpty());
+    EXPECT_TRUE(Modal::MessagesShown().first().contains(QStringLiteral("gone.csv")));
+}
+
+TEST(TextDialog, PreviewPlacesTurnedTextsOffTheCentre)
+{
+    Document doc;
+    TForm3 f;
+    f.Edit2->setText(QStringLiteral("abcd"));
+    f.RadioGroup1->SetItemIndex(1);
+    f.RadioGroup2->SetItemIndex(1);
+    const struct { int rotation; int dx, dy; } cases[] = {{0, -16, -8}, {1, -4, 16}, {2, 4, -16}};
+    for (const auto &c : cases) {
+        f.RadioGroup4->SetItemIndex(c.rotation);
+        RecordingCanvas rec;
+        f.Panel1OnPaint(rec);
+        const int cw = f.Panel1->width(), ch = f.Panel1->height();
+        EXPECT_EQ(rec.CallsOf(QStringLiteral("TextOut")),
+                  QStringList{QStringLiteral("TextOut(%1,%2,\"abcd\")").arg(cw / 2 + c.dx).arg(ch / 2 + c.dy)});
+    }
+}
