@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
@@ -438,7 +437,8 @@ HWND WinCreateDlg(HWND parent, HWND owner, PFNWP dlgProc, const void *dlgTemplat
             delete dlg;
             return NULLHANDLE;
         }
-        m.widget->setParent(made[item.parent]); // a class may make its widget without a parent
+        if (m.widget->parentWidget() != made[item.parent]) // a class may make it without a parent
+            m.widget->setParent(made[item.parent]);
         const int left = du.X(item.x), bottom = du.Y(item.y);
         PlaceBottomLeft(m.widget, left, bottom, du.X(item.x + item.cx) - left,
                         du.Y(item.y + item.cy) - bottom);
@@ -616,7 +616,9 @@ bool WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
         return false;
     const QSize size = flags & SWP_SIZE ? QSize(cx, cy) : w->size();
     if (w->isWindow()) {
-        if (flags & SWP_SIZE)
+        if ((flags & SWP_SIZE) && w->minimumSize() == w->maximumSize())
+            w->setFixedSize(size); // a dialog border does not size
+        else if (flags & SWP_SIZE)
             w->resize(size);
         const QScreen *screen = QGuiApplication::primaryScreen();
         if ((flags & SWP_MOVE) && screen) {
