@@ -246,7 +246,7 @@ void TPrinter::BeginDoc()
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(PrinterName()));
     }
     m_painter = std::move(painter);
-    m_canvas = std::make_unique<PrinterCanvas>(*m_painter);
+    m_canvas = std::make_unique<TPrinterCanvas>(*m_painter);
 }
 
 void TPrinter::CheckPrinting(const char *what) const

@@ -16,7 +16,7 @@
 #include <memory>
 
 class Canvas;
-class PrinterCanvas;
+class TPrinterCanvas;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<QPrinter> m_device;
     // A running job.
     std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<PrinterCanvas> m_canvas;
+    std::unique_ptr<TPrinterCanvas> m_canvas;
     QString m_partFile; // the PDF being written, renamed into place at the end
 };
 

@@ -12,31 +12,31 @@ TRect Normalized(const TRect &r)
 
 } // namespace
 
-void PrinterCanvas::SetMix(Mix mix)
+void TPrinterCanvas::SetMix(Mix mix)
 {
     m_mix = mix;
     QPainterCanvas::SetMix(mix);
 }
 
-void PrinterCanvas::SetBrushColor(uint32_t rgb)
+void TPrinterCanvas::SetBrushColor(uint32_t rgb)
 {
     m_brushColor = rgb;
     QPainterCanvas::SetBrushColor(rgb);
 }
 
-void PrinterCanvas::SetClip(const TRect &r)
+void TPrinterCanvas::SetClip(const TRect &r)
 {
     m_clip = Normalized(r);
     QPainterCanvas::SetClip(r);
 }
 
-void PrinterCanvas::ClearClip()
+void TPrinterCanvas::ClearClip()
 {
     m_clip.reset();
     QPainterCanvas::ClearClip();
 }
 
-void PrinterCanvas::FillRect(const TRect &r)
+void TPrinterCanvas::FillRect(const TRect &r)
 {
     TRect box = Normalized(r);
     // The colour the box shows: an inverted box shows the inverse of what lay
@@ -53,7 +53,7 @@ void PrinterCanvas::FillRect(const TRect &r)
         m_boxes.append({box, color});
 }
 
-uint32_t PrinterCanvas::InvertedColor(int x, int y)
+uint32_t TPrinterCanvas::InvertedColor(int x, int y)
 {
     for (auto it = m_boxes.crbegin(); it != m_boxes.crend(); ++it)
         if (x >= it->rect.Left && x <= it->rect.Right && y >= it->rect.Bottom && y <= it->rect.Top)

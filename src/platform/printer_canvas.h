@@ -9,10 +9,10 @@
 #include <QList>
 #include <optional>
 
-class PrinterCanvas : public QPainterCanvas
+class TPrinterCanvas : public QPainterCanvas
 {
 public:
-    explicit PrinterCanvas(QPainter &painter) : QPainterCanvas(painter) {}
+    explicit TPrinterCanvas(QPainter &painter) : QPainterCanvas(painter) {}
 
     void SetMix(Mix mix) override;
     void SetBrushColor(uint32_t rgb) override;

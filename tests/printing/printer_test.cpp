@@ -1,3 +1,5 @@
+#include "core/language.h"
+#include "mainwindow/main_window.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/pdf_job_dialog.h"
@@ -400,4 +402,30 @@ TEST(PdfJobProperties, DialogSetsPaperAndFile)
     });
     EXPECT_TRUE(p.JobProperties(nullptr));
     EXPECT_EQ(p.PdfFileName(), QDir(docs).filePath("sheet.pdf"));
+}
+
+TEST(PrinterQueues, TheProgramKeepsTheChoiceInItsProfile)
+{
+    ScratchDir dir;
+    ModalScript script;
+    dir.CopyLanguage();
+    LanguageFile = DefaultLanguageFile;
+    TForm1::ProfileOverride = dir.Path("Tagora.INI");
+    dir.Write("Tagora.INI", "[Printer]\nName=" + TPrinter::PdfQueueName().toUtf8() + "\nPdfPaper=Letter\n\n");
+    {
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(Printer().IsPdfQueue());
+        EXPECT_EQ(Printer().PdfPaper(), QPageSize::Letter);
+        Printer().SetPdfPaper(QPageSize::A5);
+        form.close();
+    }
+    // The window's own settings did not write over the printer's.
+    TIniFile profile(dir.Path("Tagora.INI"));
+    EXPECT_EQ(profile.ReadString("Printer", "PdfPaper", ""), "A5");
+    EXPECT_TRUE(profile.Sections().contains("Sysconfig"));
+    // The profile is gone with the window: later choices are not written.
+    Printer().SetPdfPaper(QPageSize::A4);
+    EXPECT_EQ(TIniFile(dir.Path("Tagora.INI")).ReadString("Printer", "PdfPaper", ""), "A5");
+    TForm1::ProfileOverride.clear();
 }
