@@ -231,6 +231,7 @@ void TPrinter::BeginDoc()
         if (!part.open())
             throw EPrinter(QStringLiteral("Cannot write the file %1").arg(target.filePath()));
         m_partFile = part.fileName();
+        m_jobFile = target.filePath();
         part.close();
         device.setOutputFileName(m_partFile);
     } else if (device.outputFormat() != QPrinter::NativeFormat || !device.isValid()) {
@@ -263,14 +264,6 @@ void TPrinter::NewPage()
     m_canvas->NewPage();
 }
 
-void TPrinter::ReleaseJob()
-{
-    m_canvas.reset();
-    if (m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
-}
-
 void TPrinter::EndDoc()
 {
     CheckPrinting("EndDoc");
@@ -283,7 +276,7 @@ void TPrinter::EndDoc()
             throw EPrinter(QStringLiteral("Cannot finish the print job on %1").arg(PrinterName()));
         return;
     }
-    const QString target = PdfFileName();
+    const QString target = std::exchange(m_jobFile, QString());
     if (!ended || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(part);
         throw EPrinter(QStringLiteral("Cannot write the file %1").arg(target));
@@ -299,10 +292,13 @@ void TPrinter::Abort()
     // ends. A real queue therefore prints the sheets drawn so far; the PDF
     // queue drops its file.
     m_device->abort();
-    ReleaseJob();
+    m_canvas.reset();
+    m_painter->end();
+    m_painter.reset();
     if (!m_partFile.isEmpty())
         QFile::remove(m_partFile);
     m_partFile.clear();
+    m_jobFile.clear();
 }
 
 ::Canvas &TPrinter::Canvas()

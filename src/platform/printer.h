@@ -93,7 +93,9 @@ public:
 
     // A print job on the current queue. BeginDoc starts the first sheet;
     // NewPage starts another; EndDoc finishes the job (for the PDF queue the
-    // file appears only then, whole); Abort drops it and leaves no file.
+    // file appears only then, whole). Abort ends a job after an error: the PDF
+    // queue leaves no file and an older file untouched; a system queue cannot
+    // take its job back and prints the sheets drawn so far.
     void BeginDoc();
     void NewPage();
     void EndDoc();
@@ -105,7 +107,6 @@ public:
 private:
     QPrinter &Device();
     void ApplyPdfSettings(QPrinter &printer) const;
-    void ReleaseJob();
     void CheckPrinting(const char *what) const;
 
     QStringList m_queues;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<TPrinterCanvas> m_canvas;
     QString m_partFile; // the PDF being written, renamed into place at the end
+    QString m_jobFile;  // that place
 };
 
 // The program's printer object.

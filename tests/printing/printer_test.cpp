@@ -131,6 +131,14 @@ TEST(PrinterQueues, SystemQueuesThenThePdfQueueWhichIsAlwaysThere)
     EXPECT_TRUE(p.IsPdfQueue());
 }
 
+TEST(PrinterQueues, AQueueThatHasGoneRefusesToStart)
+{
+    TPrinter p({"Ghost"}, "Ghost");
+    EXPECT_THROW(p.BeginDoc(), EPrinter);
+    EXPECT_FALSE(p.Printing());
+    EXPECT_THROW(p.Canvas(), EPrinter);
+}
+
 TEST(PrinterQueues, CurrentQueueAndPdfPaperPersistInTheirOwnSection)
 {
     ScratchDir dir;
