@@ -7,6 +7,7 @@
 #include "objects/label_data.h"
 #include "platform/application.h"
 #include "platform/modal.h"
+#include "platform/printer.h"
 #include "platform/profile.h"
 
 #include "platform/retained_panel.h"
@@ -62,6 +63,8 @@ TForm1::~TForm1()
             qDeleteAll(label->LAYOUT);
             delete label;
         }
+    if (IniFile)
+        Printer().SetProfile(nullptr);
     SetTerminateHandler({});
     if (Form1 == this)
         Form1 = nullptr;
@@ -93,6 +96,7 @@ void TForm1::Form1OnCreate()
     // Angles are degrees throughout: the program's trigonometry takes degrees.
     IniFile = std::make_unique<TIniFile>(ProfileName());
     ReadSettings();
+    Printer().SetProfile(IniFile.get());
     // A missing default language file closes the window while it is being made.
     SetTerminateHandler([this] { CloseNow(); });
     LoadLanguage();
@@ -241,6 +245,7 @@ void TForm1::Form1OnClose()
 {
     Timer1.stop();
     WriteSettings();
+    Printer().SetProfile(nullptr);
     IniFile.reset();
     Clipboard.reset();
 }
