@@ -63,6 +63,10 @@ void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertTextAreaCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertArcTextCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertShapeCommand(TMessage &message) { message.Handled = 1; }
-void TForm1::PrintCommand(TMessage &message) { message.Handled = 1; }
+void TForm1::PrintCommand(TMessage &message)
+{
+    Button2OnClick();
+    message.Handled = 1;
+}
 
 void TForm1::HelpClick() { ShowHelp(1); }

@@ -110,6 +110,10 @@ public:
     void Form1OnScan(int32_t &keyCode);
     void RebuildObjectMenus();
 
+    // Printing labels on sheets: the print dialog, then the run.
+    void Button2OnClick();
+    bool PrintDone(bool merging) const;
+
     // Mouse editing on the design surface (panel pixels, origin bottom left).
     void Panel1OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Form1OnMouseMove(Qt::MouseButtons buttons, int x, int y);
@@ -182,6 +186,10 @@ private:
     bool m_closed = false;
     QString m_caption;
 };
+
+struct TFormCaps;
+// Sets the view transform's origin for the label at a sheet position.
+void PlaceLabel(const TFormCaps &form, uint16_t position);
 
 // The command-line file: the whole argument tail is one file name.
 QString GetCommandLineFile(const QStringList &arguments);

@@ -32,7 +32,7 @@ const MenuDef MainMenu[] = {
     {1, "MenuItem28", "-", nullptr, nullptr, 0},
     {1, "MenuItem27", "%5", nullptr, &TForm1::MenuItem27OnClick, 0},
     {1, "MenuItem26", "-", nullptr, nullptr, 0},
-    {1, "MenuItem34", "%6", nullptr, nullptr, 0},
+    {1, "MenuItem34", "%6", nullptr, &TForm1::Button2OnClick, 0},
     {1, "MenuItem60", "-", nullptr, nullptr, 0},
     {1, "MenuItem29", "%9", nullptr, nullptr, cmdClose},
     {0, "MenuItem1", "%50", nullptr, nullptr, 0},

@@ -1,0 +1,213 @@
+#include "core/settings.h"
+#include "mainwindow/window_support.h"
+#include "objects/label_data.h"
+#include "objects/text_object.h"
+#include "platform/printer.h"
+#include "platform/tab_set.h"
+#include "printing/pdf_support.h"
+#include "printing/print_dialog.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+// A document printed to the PDF queue on a sheet of 3 x 8 labels of 60 x 30 mm.
+struct PrintRun : Window
+{
+    QString pdf = dir.Path(QStringLiteral("sheet.pdf"));
+    PrintRun()
+    {
+        EXPECT_TRUE(Printer().SetPrinterByName(TPrinter::PdfQueueName()));
+        Printer().SetPdfPaper(QPageSize::A4);
+        TopMargen = 10;
+        LeftMargen = 5;
+        HorizonSpace = 5;
+        VerticalSpace = 2;
+        Lwidth = 60;
+        LHeight = 30;
+        HNumber = 3;
+        VNumber = 8;
+    }
+    ~PrintRun()
+    {
+        TopMargen = LeftMargen = HorizonSpace = VerticalSpace = Lwidth = LHeight = 0;
+        HNumber = VNumber = 0;
+        PrintCount = StartPosition = 1;
+        MergeFileName.clear();
+        MergeFieldNames.clear();
+        MergeHeaderLine = false;
+    }
+    // A text at the label's bottom-left corner.
+    TTextCtrlObject *Text(const QString &text, bool field = false)
+    {
+        auto *o = new TTextCtrlObject(form->Panel1);
+        o->X = 0;
+        o->Y = 0;
+        o->W = 5000;
+        o->H = 1000;
+        o->Text = text;
+        o->IsField = field;
+        o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
+        form->ADDOBJECT(o);
+        return o;
+    }
+    // Runs the print dialog: the current label (or the ticked entries), a count and a start.
+    void Print(int count, int start, QList<int> tick = {})
+    {
+        Modal::ExpectDialog([=, this](QDialog &d) {
+            auto &f = static_cast<TForm14 &>(d);
+            Printer().SetPdfFileName(pdf);
+            if (!tick.isEmpty()) {
+                if (f.CheckBox1->isChecked())
+                    f.CheckBox1->click();
+                for (int i : tick)
+                    f.CheckListBox1->item(i)->setCheckState(Qt::Checked);
+            }
+            f.SpinButton1->setValue(count);
+            f.SpinButton2->setValue(start);
+            ASSERT_TRUE(f.BitBtn1->isEnabled());
+            f.BitBtn1->click();
+        });
+        form->Button2OnClick();
+    }
+    // Where a sheet position's label has its bottom-left corner, in millimetres from the paper's.
+    static std::pair<double, double> Corner(int position)
+    {
+        const int column = (position - 1) % 3, row = (position - 1) / 3;
+        return {5 + 65.0 * column, 297 - (10 + 30 + 32.0 * row)};
+    }
+    // Each expected text on its page at its position's corner (the file lists words in reading order).
+    void ExpectWords(const QList<std::tuple<int, QString, int>> &expected)
+    {
+        const QList<Word> words = Words(pdf);
+        EXPECT_EQ(words.size(), expected.size());
+        for (const auto &[page, text, position] : expected) {
+            const auto [left, bottom] = Corner(position);
+            const bool found = std::any_of(words.begin(), words.end(), [&](const Word &w) {
+                return w.page == page && w.text == text && std::abs(w.left - left) < 1.0 &&
+                       std::abs(w.bottom - bottom) < 1.0;
+            });
+            EXPECT_TRUE(found) << text.toStdString() << " at position " << position << " on page " << page;
+        }
+    }
+};
+
+} // namespace
+
+TEST(PrintRun, CopiesWrapToANewSheet)
+{
+    PrintRun run;
+    run.Text(QStringLiteral("Copy"));
+    run.Print(5, 23);
+    EXPECT_EQ(PageCount(run.pdf), 2);
+    run.ExpectWords({{1, QStringLiteral("Copy"), 23}, {1, QStringLiteral("Copy"), 24}, {2, QStringLiteral("Copy"), 1},
+                     {2, QStringLiteral("Copy"), 2}, {2, QStringLiteral("Copy"), 3}});
+    // Scale of a 600 dpi queue, the sheet, the count, then each position before its wrap.
+    EXPECT_EQ(run.dir.Read(QStringLiteral("label.log")), QByteArray("2362\r\n2362\r\n3\r\n8\r\n5\r\n23\r\n24\r\n25\r\n2\r\n3\r\n"));
+    EXPECT_FALSE(Printing);
+    EXPECT_EQ(StartPosition, 4);
+    EXPECT_EQ(PrintCount, 0);
+}
+
+TEST(PrintRun, AFullSheetStartsNoSecondOne)
+{
+    PrintRun run;
+    run.Text(QStringLiteral("x"));
+    run.Print(24, 1);
+    EXPECT_EQ(PageCount(run.pdf), 1);
+    EXPECT_EQ(Words(run.pdf).size(), 24);
+}
+
+TEST(PrintRun, MergePrintsOneLabelPerRecord)
+{
+    const struct { bool header; QStringList texts; } cases[] = {
+        {true, {QStringLiteral("Ada"), QStringLiteral("Bob"), QStringLiteral("Cy")}},
+        {false, {QStringLiteral("Name"), QStringLiteral("Ada"), QStringLiteral("Bob"), QStringLiteral("Cy")}},
+    };
+    for (const auto &c : cases) {
+        PrintRun run;
+        run.dir.Write(QStringLiteral("data.csv"), "Name,City\r\nAda,London\r\nBob,Paris\r\nCy,Rome\r\n");
+        MergeFileName = run.dir.Path(QStringLiteral("data.csv"));
+        MergeFieldNames = QStringLiteral("Name;City");
+        MergeHeaderLine = c.header;
+        run.Text(QStringLiteral("<Name>"), true);
+        run.Print(1, 2); // the count does not limit a merge print
+        QList<std::tuple<int, QString, int>> expected;
+        for (int i = 0; i < c.texts.size(); ++i)
+            expected.append({1, c.texts[i], 2 + i});
+        run.ExpectWords(expected);
+        EXPECT_EQ(FieldNameList, nullptr);
+        EXPECT_EQ(run.form->CurrentLabel, run.form->TabSet1->Object(0));
+    }
+}
+
+TEST(PrintRun, TickedLabelsInTurn)
+{
+    PrintRun run;
+    run.Text(QStringLiteral("First"));
+    run.form->ADDTAB();
+    run.Text(QStringLiteral("Second"));
+    run.form->ADDTAB();
+    run.Text(QStringLiteral("Third"));
+    run.Print(5, 1, {0, 2});
+    run.ExpectWords({{1, QStringLiteral("First"), 1}, {1, QStringLiteral("Third"), 2}, {1, QStringLiteral("First"), 3},
+                     {1, QStringLiteral("Third"), 4}, {1, QStringLiteral("First"), 5}});
+    EXPECT_EQ(run.form->CurrentLabel, run.form->TabSet1->Object(2)); // the selected tab's label again
+}
+
+TEST(PrintRun, ALayoutWithoutLabelsIsRefused)
+{
+    PrintRun run;
+    HNumber = 0;
+    Modal::ExpectMessage(cmdOK);
+    run.form->Button2OnClick();
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(408)});
+}
+
+TEST(PrintRun, AnErrorEndsTheRunCleanly)
+{
+    PrintRun run;
+    MergeFileName = run.dir.Path(QStringLiteral("missing.csv"));
+    run.Text(QStringLiteral("<Name>"), true);
+    EXPECT_ANY_THROW(run.Print(1, 1));
+    EXPECT_FALSE(Printing);
+    EXPECT_EQ(FieldNameList, nullptr);
+    EXPECT_EQ(PrinterCanvas, nullptr);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_FALSE(QFileInfo::exists(run.pdf)); // an aborted job leaves no file
+}
+
+TEST(PrintRun, SheetPositionsRoundAsTheyShould)
+{
+    // A 300 dpi printer on A4 with clip limits of 5 mm at the left and bottom.
+    TFormCaps form;
+    form.Height = 297;
+    form.LeftClip = 5;
+    form.BottomClip = 5;
+    ScaleX = ScaleY = 1181;
+    LeftMargen = 10;
+    TopMargen = 15;
+    LHeight = 30;
+    HNumber = 4;
+    VNumber = 1;
+    PlaceLabel(form, 1);
+    EXPECT_EQ(OriginX, 59);
+    EXPECT_EQ(OriginY, 2917);
+    // Column offsets are whole millimetres, halves to even: 0, 52, 105, 158.
+    ScaleX = 100;
+    LeftMargen = 0;
+    form.LeftClip = 0;
+    Lwidth = 52.5;
+    HorizonSpace = 0;
+    const int expected[] = {0, 52, 105, 158};
+    for (int i = 0; i < 4; ++i) {
+        PlaceLabel(form, uint16_t(i + 1));
+        EXPECT_EQ(OriginX, expected[i]) << i;
+    }
+    ScaleX = ScaleY = 0;
+    LeftMargen = TopMargen = LHeight = Lwidth = 0;
+    HNumber = VNumber = 0;
+}
