@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "dialogs/color_wheel.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/fonts.h"
@@ -18,13 +19,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <qdrawutil.h>
 
 TForm2 *Form2 = nullptr;
 
@@ -43,7 +42,7 @@ const ControlDef Controls[] = {
     {Ctl::Button, "Button2", "GroupBox1", "%3008", 12, 158, 170, 28},
     {Ctl::CheckBox, "CheckBox1", "GroupBox1", "%3005", 12, 118, 170, 24},
     {Ctl::Button, "Button3", "GroupBox1", "%3007", 12, 80, 170, 28, nullptr, cfDisabled},
-    {Ctl::Panel, "Panel1", "GroupBox1", "%3004", 196, 12, 222, 212},
+    {Ctl::PaintPanel, "Panel1", "GroupBox1", "%3004", 196, 12, 222, 212},
     // The sheet layout.
     {Ctl::Label, "Label3", "TabbedNotebook1Page1", "%3052", 12, 286, 84, 20},
     {Ctl::ComboBox, "ComboBox1", "TabbedNotebook1Page1", "", 98, 282, 212, 28},
@@ -80,13 +79,14 @@ constexpr int ScrollInnerWidth = 330, ScrollInnerHeight = 258;
 
 constexpr int EditLimit = 6; // characters; the last edit has none
 
-// The colours of the class library: 0x00RRGGBB, or a system colour
-// (0x80000000 + n), drawn in the palette's colour of its role.
-QColor ColorOf(uint32_t color, const QPalette &palette)
+// A colour of the class library as 0x00RRGGBB: a system colour
+// (0x80000000 + n) is the palette's colour of its role; the one the dialog
+// gives is the dialog window's background.
+uint32_t RgbOf(uint32_t color, const QPalette &palette)
 {
     if (color & 0x80000000u)
-        return palette.color(QPalette::Window);
-    return QColor::fromRgb(color & 0xFFFFFFu);
+        return palette.color(QPalette::Window).rgb() & 0xFFFFFFu;
+    return color;
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TForm2::TForm2(QWidget *owner) : QDialog(owner)
     Button2 = Control<QPushButton>(this, "Button2");
     CheckBox1 = Control<QCheckBox>(this, "CheckBox1");
     Button3 = Control<QPushButton>(this, "Button3");
-    Panel1 = Control<Panel>(this, "Panel1");
+    Panel1 = Control<PaintPanel>(this, "Panel1");
     ComboBox1 = Control<QComboBox>(this, "ComboBox1");
     Button4 = Control<QPushButton>(this, "Button4");
     Image1 = Control<QLabel>(this, "Image1");
@@ -130,8 +130,7 @@ TForm2::TForm2(QWidget *owner) : QDialog(owner)
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1->setPalette(red);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->installEventFilter(this);
+    Panel1->OnPaint = [this](Canvas &c) { Panel2OnPaint(c); };
     Image1->setFrameStyle(QFrame::NoFrame);
 
     // The class library's numbers-only edit: digits, signs and the point.
@@ -177,10 +176,6 @@ void TForm2::showEvent(QShowEvent *event)
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Panel1 && event->type() == QEvent::Paint) {
-        RunGuarded([this] { Panel2OnPaint(); });
-        return true;
-    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         if (auto *e = qobject_cast<QLineEdit *>(watched)) {
             if (event->type() == QEvent::FocusIn)
@@ -328,22 +323,19 @@ void TForm2::CheckBox1OnClick()
     Panel1->update();
 }
 
-void TForm2::Panel2OnPaint()
+void TForm2::Panel2OnPaint(Canvas &c)
 {
-    QPainter p(Panel1);
     const QPalette &pal = Panel1->palette();
-    p.fillRect(Panel1->rect(), CheckBox1->isChecked() ? ColorOf(DefaultBackColor, pal) : pal.color(QPalette::Window));
-    qDrawShadePanel(&p, Panel1->rect(), pal, true, 1);
+    const int cw = Panel1->width(), ch = Panel1->height();
+    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? DefaultBackColor : DialogBackgroundColor, pal);
+    c.SetMix(Mix::Overpaint);
+    c.SetBrushColor(fill);
+    c.FillRect({0, 0, cw - 1, ch - 1});
     if (DefaultFont)
-        p.setFont(*DefaultFont);
-    p.setPen(ColorOf(DefaultTextColor, pal));
+        c.SetFont(*DefaultFont);
+    c.SetPenColor(RgbOf(DefaultTextColor, pal));
     const QString caption = Panel1->Caption();
-    const QFontMetrics fm = p.fontMetrics();
-    const int w = fm.horizontalAdvance(caption), h = fm.height();
-    // Counted from the bottom: the text's cell has its bottom at y.
-    const int x = Panel1->width() / 2 - w / 2;
-    const int y = Panel1->height() / 2 - h / 2;
-    p.drawText(x, Panel1->height() - y - fm.descent(), caption);
+    c.TextOut(cw / 2 - c.TextWidth(caption) / 2, ch / 2 - c.TextHeight(caption) / 2, caption);
 }
 
 // --- The merge data file ------------------------------------------------------
@@ -388,7 +380,7 @@ void TForm2::BitBtn1OnClick()
         const QFontMetrics fm(*DefaultFont);
         DefaultFontWidth = fm.averageCharWidth();
         DefaultFontHeight = fm.height();
-        DefaultPointSize = DefaultFont->pointSize() > 0 ? DefaultFont->pointSize() : QFontInfo(*DefaultFont).pointSize();
+        DefaultPointSize = FontPointSize(*DefaultFont);
         DefaultAttributes = FontStyleBits(*DefaultFont);
         DefaultFontName = FontFaceName(*DefaultFont).left(255);
     }

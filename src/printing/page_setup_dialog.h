@@ -36,7 +36,8 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-class Panel;
+class Canvas;
+class PaintPanel;
 class TColorWheel;
 
 // The dialog-window system colour: the background of new texts without one.
@@ -85,7 +86,7 @@ public:
     QPushButton *Button2; // text colour
     QCheckBox *CheckBox1; // filled background
     QPushButton *Button3; // background colour
-    Panel *Panel1;        // preview of the defaults
+    PaintPanel *Panel1;   // preview of the defaults
     QComboBox *ComboBox1; // templates
     QPushButton *Button4; // save template
     QLabel *Image1;       // picture of the value being edited
@@ -115,7 +116,7 @@ public:
     void Button2OnClick();
     void Button3OnClick();
     void CheckBox1OnClick();
-    void Panel2OnPaint();
+    void Panel2OnPaint(Canvas &c);
     void Edit4OnEnter(QLineEdit *edit);
     void Edit4OnExit(QLineEdit *edit);
     void ComboBox1OnItemSelect(int index);

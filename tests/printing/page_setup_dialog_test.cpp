@@ -2,7 +2,10 @@
 
 #include "core/language.h"
 #include "core/settings.h"
+#include "platform/color_select.h"
 #include "platform/fonts.h"
+#include "platform/pm_dialog.h"
+#include "platform/recording_canvas.h"
 #include "printing/data_fields_dialog.h"
 #include "printing/page_setup_dialog.h"
 #include "platform/forms.h"
@@ -354,6 +357,67 @@ TEST_F(PageSetupTest, PreviewShowsTheDefaults)
             Cancel(d);
         });
     }
+}
+
+TEST_F(PageSetupTest, PreviewCentresTheCaption)
+{
+    TForm2 dlg;
+    dlg.DefaultFontName = QStringLiteral("DejaVu Serif");
+    dlg.DefaultPointSize = 14;
+    dlg.DefaultTextColor = 0x123456;
+    dlg.DefaultBackColor = 0xABCDEF;
+    dlg.DefaultBackColored = true;
+    Run(dlg, [](TForm2 &d) {
+        RecordingCanvas c(d.Panel1->width(), d.Panel1->height());
+        d.Panel2OnPaint(c);
+        const int w = d.Panel1->width(), h = d.Panel1->height();
+        const QString caption = GetText(3004);
+        const int x = w / 2 - RecordingCanvas::CharWidth * int(caption.size()) / 2;
+        const int y = h / 2 - RecordingCanvas::CharHeight / 2;
+        EXPECT_EQ(c.CallsOf("FillRect"), QStringList{QStringLiteral("FillRect(0,0,%1,%2)").arg(w - 1).arg(h - 1)});
+        EXPECT_EQ(c.BrushColor, 0xABCDEFu);
+        EXPECT_EQ(c.Font.family(), "DejaVu Serif");
+        EXPECT_EQ(c.PenColor, 0x123456u);
+        EXPECT_EQ(c.CallsOf("TextOut"),
+                  QStringList{QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(caption)});
+        Cancel(d);
+    });
+}
+
+// The colour dialog, answered through its own messages: a pick on the wheel,
+// then OK; or Cancel.
+void ExpectColour(std::optional<uint32_t> rgb)
+{
+    Modal::ExpectDialog([rgb](QDialog &d) {
+        if (rgb)
+            WinSendMsg(WinHandle(&d), CSN_COLORPICKED, MPFROMLONG(*rgb), 0);
+        qobject_cast<QPushButton *>(WinWidget(WinWindowFromID(WinHandle(&d), rgb ? 108 : 110)))->click();
+    });
+}
+
+TEST_F(PageSetupTest, ColourButtonsChooseTheColours)
+{
+    TForm2 dlg;
+    dlg.DefaultTextColor = 0x010203;
+    dlg.DefaultBackColor = 0x040506;
+    dlg.DefaultBackColored = true;
+    Run(dlg, [](TForm2 &d) {
+        ExpectColour(0x112233);
+        d.Button2->click();
+        ExpectColour(0x445566);
+        d.Button3->click();
+        EXPECT_EQ(d.DefaultTextColor, 0x112233u);
+        EXPECT_EQ(d.DefaultBackColor, 0x445566u);
+        ExpectColour(std::nullopt);
+        d.Button2->click();
+        ExpectColour(std::nullopt);
+        d.Button3->click();
+        const QImage img = d.Panel1->grab().toImage();
+        EXPECT_EQ(img.pixel(4, 4) & 0xFFFFFF, 0x445566u);
+        Ok(d);
+    });
+    EXPECT_EQ(dlg.DefaultTextColor, 0x112233u);
+    EXPECT_EQ(dlg.DefaultBackColor, 0x445566u);
 }
 
 // --- Templates ---------------------------------------------------------------
