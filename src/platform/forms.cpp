@@ -163,7 +163,12 @@ QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table)
             w = p;
             break;
         }
-        case Ctl::PaintPanel: w = new PaintPanel(parent); break;
+        case Ctl::PaintPanel: {
+            auto *p = new PaintPanel(parent);
+            p->SetCaption(text); // the owner draws it, as its preview's text
+            w = p;
+            break;
+        }
         case Ctl::ComboBox:
         case Ctl::EditComboBox: {
             auto *c = new QComboBox(parent);

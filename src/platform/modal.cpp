@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum StepKind { skMessage, skDialog, skFile, skInput };
+enum StepKind { skMessage, skDialog, skFile, skInput, skFont };
 
 struct Step
 {
@@ -19,12 +20,14 @@ struct Step
     QString text;
     bool ok = true;
     std::function<void(QDialog &)> handler;
+    QFont font = QFont();
 };
 
 bool g_scripted = false;
 std::deque<Step> g_steps;
 QStringList g_messages;
 QStringList g_unexpected;
+QList<QFont> g_fonts;
 
 const char *KindName(StepKind k)
 {
@@ -33,6 +36,7 @@ const char *KindName(StepKind k)
     case skDialog: return "dialog";
     case skFile: return "file dialog";
     case skInput: return "input box";
+    case skFont: return "font dialog";
     }
     return "?";
 }
@@ -159,6 +163,23 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     return ok;
 }
 
+bool ChooseFont(QWidget *parent, QFont &font)
+{
+    if (g_scripted) {
+        g_fonts.append(font);
+        Step s;
+        if (!Take(skFont, font.toString(), s) || !s.ok)
+            return false;
+        font = s.font;
+        return true;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
 void SetScripted(bool on) { g_scripted = on; }
 bool Scripted() { return g_scripted; }
 
@@ -169,9 +190,11 @@ void ExpectDialog(std::function<void(QDialog &)> handler)
 }
 void ExpectFile(const QString &fileName) { g_steps.push_back({skFile, 0, fileName, true, {}}); }
 void ExpectInput(const QString &value, bool ok) { g_steps.push_back({skInput, 0, value, ok, {}}); }
+void ExpectFont(const QFont &font, bool ok) { g_steps.push_back({skFont, 0, {}, ok, {}, font}); }
 
 QStringList MessagesShown() { return g_messages; }
 QStringList Unexpected() { return g_unexpected; }
+QList<QFont> FontsOffered() { return g_fonts; }
 int Pending() { return int(g_steps.size()); }
 
 void Reset()
@@ -179,6 +202,7 @@ void Reset()
     g_steps.clear();
     g_messages.clear();
     g_unexpected.clear();
+    g_fonts.clear();
 }
 
 } // namespace Modal

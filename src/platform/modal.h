@@ -2,6 +2,7 @@
 // Modal runs, message boxes, input boxes and file dialogs all pass through
 // here, so that tests can answer them without a person: in scripted mode each
 // call takes the next step a test has queued.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,6 +33,9 @@ QString SaveFileName(QWidget *parent, const QString &title, const QString &filte
                      const QString &defaultExt, const QString &initialName = QString());
 // The input box: true on OK, with Value holding the text typed.
 bool InputQuery(const QString &caption, const QString &prompt, QString &value);
+// The system's font dialog, starting from Font: true on OK, with Font holding
+// the font chosen.
+bool ChooseFont(QWidget *parent, QFont &font);
 
 // --- Scripting, for tests -------------------------------------------------
 void SetScripted(bool on);
@@ -47,6 +51,10 @@ void ExpectDialog(std::function<void(QDialog &)> handler);
 void ExpectFile(const QString &fileName);
 // Queue the answer of the next input box (ok false cancels).
 void ExpectInput(const QString &value, bool ok = true);
+// Queue the answer of the next font dialog (ok false cancels); the font it
+// was started from is recorded.
+void ExpectFont(const QFont &font, bool ok = true);
+QList<QFont> FontsOffered(); // the start fonts of every font dialog since the last Reset
 
 QStringList MessagesShown(); // texts of every message box since the last Reset
 QStringList Unexpected();    // calls that found no queued step of their kind
