@@ -39,7 +39,7 @@ const MenuDef MainMenu[] = {
     {1, "MenuItem33", "%56", nullptr, &TForm1::MenuItem33OnClick, 0},
     {1, "MenuItem61", "%54", nullptr, &TForm1::MenuItem61OnClick, 0},
     {1, "MenuItem14", "-", nullptr, nullptr, 0},
-    {1, "MenuItem2", "%51", nullptr, nullptr, 0},
+    {1, "MenuItem2", "%51", nullptr, &TForm1::MenuItemOnClick, 0},
     {1, "MenuItem3", "%52", nullptr, &TForm1::MenuItem3OnClick, 0},
     {1, "MenuItem4", "%53", nullptr, nullptr, 0},
     {1, "MenuItem31", "-", nullptr, nullptr, 0},
@@ -99,7 +99,7 @@ const MenuDef ObjectPopup[] = {
 };
 
 const MenuDef SurfacePopup[] = {
-    {1, "MenuItem53", "%51", nullptr, nullptr, 0},
+    {1, "MenuItem53", "%51", nullptr, &TForm1::MenuItemOnClick, 0},
     {1, "MenuItem54", "%62\\tShift+Ins", nullptr, nullptr, cmdPaste},
 };
 
