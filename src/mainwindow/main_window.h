@@ -85,6 +85,7 @@ public:
     void ClearBackgroundFlags();
     QList<Tlabeldata *> Labels() const;
     void MenuItemOnClick(); // label and sheet setup: the page setup dialog
+    void MenuItem4OnClick(); // label properties: the label dialog on the current label
 
     // The document's file.
     void SetFileName(const QString &name);

@@ -41,7 +41,7 @@ const MenuDef MainMenu[] = {
     {1, "MenuItem14", "-", nullptr, nullptr, 0},
     {1, "MenuItem2", "%51", nullptr, &TForm1::MenuItemOnClick, 0},
     {1, "MenuItem3", "%52", nullptr, &TForm1::MenuItem3OnClick, 0},
-    {1, "MenuItem4", "%53", nullptr, nullptr, 0},
+    {1, "MenuItem4", "%53", nullptr, &TForm1::MenuItem4OnClick, 0},
     {1, "MenuItem31", "-", nullptr, nullptr, 0},
     {1, "MenuItem32", "%57", nullptr, &TForm1::MenuItem32OnClick, 0},
     {1, "MenuItem30", "%58", nullptr, &TForm1::MenuItem30OnClick, 0},
