@@ -149,6 +149,14 @@ public:
     void InsertShapeCommand(TMessage &message);
     void HelpClick();
 
+    // The Info menu: about box, read-me viewer, home page.
+    void MenuItem13OnClick();
+    void MenuItem22OnClick();
+    void MenuItem37OnClick();
+    // The address the home page entry hands to the browser: the profile's
+    // Sysconfig/HomePage, else the program's own page in the data folder.
+    QString HomePageAddress() const;
+
     // The menus, by the names of their entries.
     QAction *MenuEntry(const QString &name) const;
     QMenu *SubMenu(const QString &name) const;

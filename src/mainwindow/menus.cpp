@@ -68,10 +68,10 @@ const MenuDef MainMenu[] = {
     {0, "MenuItem57", "%200", nullptr, nullptr, 0},
     {1, "MenuItem59", "%201", nullptr, nullptr, 0},
     {1, "MenuItem58", "%202", nullptr, nullptr, 0},
-    {0, "MenuItem13", "%250", nullptr, nullptr, 0},
-    {1, "MenuItem22", "%253", nullptr, nullptr, 0},
-    {1, "MenuItem16", "%250", nullptr, nullptr, 0},
-    {1, "MenuItem37", "%254", nullptr, nullptr, 0},
+    {0, "MenuItem13", "%250", nullptr, &TForm1::MenuItem13OnClick, 0},
+    {1, "MenuItem22", "%253", nullptr, &TForm1::MenuItem22OnClick, 0},
+    {1, "MenuItem16", "%250", nullptr, &TForm1::MenuItem13OnClick, 0},
+    {1, "MenuItem37", "%254", nullptr, &TForm1::MenuItem37OnClick, 0},
     {0, "MenuItem62", "%500", nullptr, nullptr, 0},
     {1, "MenuItem64", "%501", nullptr, &TForm1::HelpClick, cmdHelpContents},
     {1, "MenuItem66", "%502", nullptr, nullptr, cmdHelpIndex},
@@ -142,6 +142,10 @@ void TForm1::BuildMenus()
             top = menuBar()->addMenu(StoredText(d.text));
             top->setObjectName(QLatin1String(d.name));
             top->menuAction()->setObjectName(QLatin1String(d.name));
+            // A title's own handler runs when its action is triggered; opening
+            // the menu does not trigger it, so the entries stay reachable.
+            if (const Handler h = d.handler)
+                connect(top->menuAction(), &QAction::triggered, this, Guarded([this, h](bool) { (this->*h)(); }));
         } else if (IsKindSubmenu(d.name)) {
             QMenu *sub = top->addMenu(StoredText(d.text));
             sub->setObjectName(QLatin1String(d.name));
