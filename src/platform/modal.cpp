@@ -64,8 +64,15 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
     // The stored filters read "Name|*.ext|Name|*.ext".
     const QStringList parts = filter.split(u'|');
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    // File names from the original platform compare without regard to case:
+    // "*.LAB" finds "x.lab" too.
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';');
+        for (const QString &p : parts[i + 1].split(u';'))
+            patterns << p.toLower() << p.toUpper();
+        patterns.removeDuplicates();
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
     filters << QObject::tr("All files (*)");
     dlg.setNameFilters(filters);
     dlg.setDefaultSuffix(defaultExt);
