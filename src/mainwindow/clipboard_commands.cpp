@@ -4,6 +4,7 @@
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
+#include "objects/shape_object.h"
 #include "objects/text_object.h"
 #include "platform/help.h"
 #include "platform/retained_panel.h"
@@ -58,11 +59,16 @@ void TForm1::InsertTextCommand(TMessage &message)
     message.Handled = 1;
 }
 
+void TForm1::InsertShapeCommand(TMessage &message)
+{
+    ADDOBJECT(TCtrlObject::CreateInteractive<TGeometricCtrlObject>(Panel1));
+    message.Handled = 1;
+}
+
 // The other kinds join as they are built; until then their commands do nothing.
 void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertTextAreaCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertArcTextCommand(TMessage &message) { message.Handled = 1; }
-void TForm1::InsertShapeCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::PrintCommand(TMessage &message)
 {
     Button2OnClick();

@@ -6,6 +6,7 @@
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
+#include "objects/shape_object.h"
 #include "objects/text_object.h"
 #include "platform/exceptions.h"
 #include "platform/modal.h"
@@ -151,10 +152,10 @@ void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)
     TCtrlObject *obj = nullptr;
     switch (typeCode) {
     case tcText: obj = TCtrlObject::CreateFromStream<TTextCtrlObject>(Panel1, stream); break;
+    case tcShape: obj = TCtrlObject::CreateFromStream<TGeometricCtrlObject>(Panel1, stream); break;
     case tcBitmap:
     case tcTextArea:
     case tcArcText:
-    case tcShape:
         // Records carry no length: a kind that cannot be read cannot be skipped.
         throw EStreamError(QStringLiteral("Objects of kind %1 cannot be read").arg(typeCode));
     default: return;

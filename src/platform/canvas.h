@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 
 #include <QFont>
+#include <QPolygon>
 #include <QString>
 #include <cstdint>
 
@@ -51,4 +52,24 @@ public:
     // The drawable size in device units.
     virtual int DeviceWidth() const = 0;
     virtual int DeviceHeight() const = 0;
+
+    // Figures, drawn with the pen like Outline. A box from (left, bottom) to
+    // (right, top) whose corners are quarter ellipses of radii Rx and Ry; a
+    // radius beyond half the box's size is taken as half of it.
+    virtual void RoundedOutline(const TRect &r, int rx, int ry) = 0;
+    // The ellipse with centre (Cx, Cy) and radii Rx and Ry: it reaches the
+    // columns cx - rx and cx + rx and the rows cy - ry and cy + ry.
+    virtual void Ellipse(int cx, int cy, int rx, int ry) = 0;
+    // The closed outline through the points, back to the first.
+    virtual void Polygon(const QPolygon &points) = 0;
+    // Paths. Between BeginPath and EndPath, Line, Outline, RoundedOutline,
+    // Ellipse and Polygon draw nothing and trace their figure into the path
+    // instead (a line that starts where the last one ended continues it).
+    // FillPath fills the inside of the path by the alternate rule in the pen
+    // colour and then drops the path. The path runs through the middle of
+    // its outline's pixels, which the fill may or may not reach: a figure
+    // drawn over the fill covers them.
+    virtual void BeginPath() = 0;
+    virtual void EndPath() = 0;
+    virtual void FillPath() = 0;
 };

@@ -130,6 +130,12 @@ void QPainterCanvas::Outline(const TRect &r)
 {
     const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
     const int bottom = std::min(r.Bottom, r.Top), top = std::max(r.Bottom, r.Top);
+    if (m_tracing) {
+        QPainterPath box;
+        box.addRect(QRectF(QtPoint(left, top), QtPoint(right, bottom)));
+        Figure(box, left, bottom);
+        return;
+    }
     // Four sides that share no pixel, so that an inverted outline inverts
     // its corners once. The sides between the bottom and top rows start
     // and end one pen width inside them.
@@ -146,6 +152,15 @@ void QPainterCanvas::Outline(const TRect &r)
 
 void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
 {
+    if (m_tracing) {
+        if (m_path->elementCount() == 0)
+            m_pathStart = QPoint(x1, y1);
+        const QPointF half(0.5, -0.5);
+        if (m_path->elementCount() == 0 || m_path->currentPosition() != QtPoint(x1, y1) + half)
+            m_path->moveTo(QtPoint(x1, y1) + half);
+        m_path->lineTo(QtPoint(x2, y2) + half);
+        return;
+    }
     if (x1 == x2 && y1 == y2) {
         const int w = std::max(1, m_penWidth);
         FillQtRect(QRect(x1, DeviceHeight() - y1 - w, w, w), m_penColor, x1, y1);
@@ -195,4 +210,105 @@ int QPainterCanvas::TextWidth(const QString &text)
 int QPainterCanvas::TextHeight(const QString &)
 {
     return QFontMetrics(m_font, m_painter.device()).height();
+}
+
+void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join)
+{
+    if (m_tracing) {
+        if (m_path->elementCount() == 0)
+            m_pathStart = QPoint(x, y);
+        m_path->addPath(corners.translated(0.5, -0.5));
+        return;
+    }
+    auto c = Prepare(m_penColor, x, y);
+    if (!c)
+        return;
+    // The band the pen sweeps, filled as one area: Qt's thin-pen stroker
+    // would draw a curve piece by piece and invert the joints twice.
+    const int w = std::max(1, m_penWidth);
+    QPainterPathStroker band;
+    // A tenth of a pixel wider than the pen and curves followed closely, so
+    // that the rasteriser's rounding drops no pixel that the middle of the
+    // pen passes over: the outline has no gaps.
+    band.setWidth(w + 0.1);
+    band.setCurveThreshold(0.01);
+    band.setCapStyle(Qt::FlatCap);
+    band.setJoinStyle(join);
+    if (m_lineStyle == LineStyle::Dot)
+        band.setDashPattern(QList<qreal>{1, 1});
+    else if (m_lineStyle == LineStyle::Dash)
+        band.setDashPattern(QList<qreal>{4, 2});
+    m_painter.fillPath(band.createStroke(corners.translated(w / 2.0, -w / 2.0)), *c);
+    Drawn();
+}
+
+void QPainterCanvas::RoundedOutline(const TRect &r, int rx, int ry)
+{
+    const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+    const int bottom = std::min(r.Bottom, r.Top), top = std::max(r.Bottom, r.Top);
+    // Qt takes radii beyond half the box as half of it.
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (rx == 0 || ry == 0 || left == right || bottom == top) {
+        Outline(r);
+        return;
+    }
+    QPainterPath box;
+    box.addRoundedRect(QRectF(QtPoint(left, top), QtPoint(right, bottom)), rx, ry, Qt::AbsoluteSize);
+    Figure(box, left, bottom);
+}
+
+void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
+{
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (rx == 0 || ry == 0) {
+        // Flat: the line across it (a closed flat curve has no ends to cover).
+        Line(cx - rx, cy - ry, cx + rx, cy + ry);
+        return;
+    }
+    QPainterPath ellipse;
+    ellipse.addEllipse(QtPoint(cx, cy), rx, ry);
+    Figure(ellipse, cx - rx, cy);
+}
+
+void QPainterCanvas::Polygon(const QPolygon &points)
+{
+    if (points.isEmpty())
+        return;
+    if (points.size() == 1) {
+        Line(points[0].x(), points[0].y(), points[0].x(), points[0].y());
+        return;
+    }
+    QPainterPath polygon(QtPoint(points[0].x(), points[0].y()));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        polygon.lineTo(QtPoint(points[i].x(), points[i].y()));
+    polygon.closeSubpath();
+    // Round joins keep sharp corners from poking out beyond their points.
+    Figure(polygon, points[0].x(), points[0].y(), Qt::RoundJoin);
+}
+
+void QPainterCanvas::BeginPath()
+{
+    m_path = QPainterPath();
+    m_path->setFillRule(Qt::OddEvenFill);
+    m_tracing = true;
+}
+
+void QPainterCanvas::EndPath() { m_tracing = false; }
+
+void QPainterCanvas::FillPath()
+{
+    if (!m_path)
+        return;
+    const QPainterPath path = *m_path;
+    m_path.reset();
+    m_tracing = false;
+    if (path.isEmpty())
+        return;
+    auto c = Prepare(m_penColor, m_pathStart.x(), m_pathStart.y());
+    if (!c)
+        return;
+    m_painter.fillPath(path, *c);
+    Drawn();
 }

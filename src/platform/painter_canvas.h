@@ -21,11 +21,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QRegion>
 #include <optional>
 
 class QPainter;
-class QPainterPath;
 
 class QPainterCanvas : public Canvas
 {
@@ -54,6 +54,13 @@ public:
     int DeviceWidth() const override;
     int DeviceHeight() const override;
 
+    void RoundedOutline(const TRect &r, int rx, int ry) override;
+    void Ellipse(int cx, int cy, int rx, int ry) override;
+    void Polygon(const QPolygon &points) override;
+    void BeginPath() override;
+    void EndPath() override;
+    void FillPath() override;
+
     // A clip of the device itself, in Qt pixels, that every drawing keeps
     // to; SetClip narrows it and ClearClip returns to it. A window panel
     // sets it to the region being repainted.
@@ -78,6 +85,12 @@ private:
     QPainterPath Segment(int x1, int y1, int x2, int y2) const;
     void StrokePath(const QPainterPath &path, int x, int y);
     void FillQtRect(const QRect &r, uint32_t color, int x, int y);
+    // Canvas point (x, y) in Qt pixels: the top-left corner of the pen
+    // square, whose centre lies half the pen's width right and down of it.
+    QPointF QtPoint(int x, int y) const { return QPointF(x, DeviceHeight() - y); }
+    // A figure through QtPoint corners: traced into the open path, or
+    // stroked with the pen; (x, y) is its first canvas point.
+    void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin);
 
     QPainter &m_painter;
     uint32_t m_penColor = 0x000000;
@@ -90,4 +103,9 @@ private:
     int m_charMode = 1;
     std::optional<TRect> m_clip;
     std::optional<QRegion> m_deviceClip;
+    // The path being traced (open) or waiting to be filled, in Qt pixels
+    // through the centres of a width-1 pen; none outside a path.
+    std::optional<QPainterPath> m_path;
+    bool m_tracing = false;
+    QPoint m_pathStart; // canvas point where the path's first figure starts
 };

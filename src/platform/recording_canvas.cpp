@@ -114,3 +114,25 @@ void RecordingCanvas::ClearClip()
     Clip.reset();
     Calls << QStringLiteral("ClearClip()");
 }
+
+void RecordingCanvas::RoundedOutline(const TRect &r, int rx, int ry)
+{
+    Calls << QStringLiteral("RoundedOutline(%1,%2,%3)").arg(Box(r)).arg(rx).arg(ry);
+}
+
+void RecordingCanvas::Ellipse(int cx, int cy, int rx, int ry)
+{
+    Calls << QStringLiteral("Ellipse(%1,%2,%3,%4)").arg(cx).arg(cy).arg(rx).arg(ry);
+}
+
+void RecordingCanvas::Polygon(const QPolygon &points)
+{
+    QStringList coords;
+    for (const QPoint &p : points)
+        coords << QString::number(p.x()) << QString::number(p.y());
+    Calls << QStringLiteral("Polygon(%1)").arg(coords.join(u','));
+}
+
+void RecordingCanvas::BeginPath() { Calls << QStringLiteral("BeginPath()"); }
+void RecordingCanvas::EndPath() { Calls << QStringLiteral("EndPath()"); }
+void RecordingCanvas::FillPath() { Calls << QStringLiteral("FillPath()"); }

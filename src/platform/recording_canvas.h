@@ -12,6 +12,8 @@
 //   SetCharDirection(0,-1)  SetCharMode(2)
 //   FillRect(l,b,r,t)  Outline(l,b,r,t)  Line(x1,y1,x2,y2)  TextOut(x,y,"text")
 //   SetClip(l,b,r,t)  ClearClip()
+//   RoundedOutline(l,b,r,t,rx,ry)  Ellipse(cx,cy,rx,ry)  Polygon(x1,y1,x2,y2,...)
+//   BeginPath()  EndPath()  FillPath()
 #include "platform/canvas.h"
 
 #include <QStringList>
@@ -62,6 +64,13 @@ public:
 
     int DeviceWidth() const override { return m_width; }
     int DeviceHeight() const override { return m_height; }
+
+    void RoundedOutline(const TRect &r, int rx, int ry) override;
+    void Ellipse(int cx, int cy, int rx, int ry) override;
+    void Polygon(const QPolygon &points) override;
+    void BeginPath() override;
+    void EndPath() override;
+    void FillPath() override;
 
 private:
     int m_width, m_height;
