@@ -5,6 +5,7 @@
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/shape_object.h"
+#include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "platform/help.h"
 #include "platform/retained_panel.h"
@@ -59,6 +60,12 @@ void TForm1::InsertTextCommand(TMessage &message)
     message.Handled = 1;
 }
 
+void TForm1::InsertTextAreaCommand(TMessage &message)
+{
+    ADDOBJECT(TCtrlObject::CreateInteractive<TTextAreaCtrlObject>(Panel1));
+    message.Handled = 1;
+}
+
 void TForm1::InsertShapeCommand(TMessage &message)
 {
     ADDOBJECT(TCtrlObject::CreateInteractive<TGeometricCtrlObject>(Panel1));
@@ -67,7 +74,6 @@ void TForm1::InsertShapeCommand(TMessage &message)
 
 // The other kinds join as they are built; until then their commands do nothing.
 void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
-void TForm1::InsertTextAreaCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::InsertArcTextCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::PrintCommand(TMessage &message)
 {

@@ -7,6 +7,7 @@
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/shape_object.h"
+#include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "platform/exceptions.h"
 #include "platform/modal.h"
@@ -152,9 +153,9 @@ void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)
     TCtrlObject *obj = nullptr;
     switch (typeCode) {
     case tcText: obj = TCtrlObject::CreateFromStream<TTextCtrlObject>(Panel1, stream); break;
+    case tcTextArea: obj = TCtrlObject::CreateFromStream<TTextAreaCtrlObject>(Panel1, stream); break;
     case tcShape: obj = TCtrlObject::CreateFromStream<TGeometricCtrlObject>(Panel1, stream); break;
     case tcBitmap:
-    case tcTextArea:
     case tcArcText:
         // Records carry no length: a kind that cannot be read cannot be skipped.
         throw EStreamError(QStringLiteral("Objects of kind %1 cannot be read").arg(typeCode));

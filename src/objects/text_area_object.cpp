@@ -1,0 +1,234 @@
+#include "objects/text_area_object.h"
+
+#include "core/language.h"
+#include "core/settings.h"
+#include "dialogs/text_area_dialog.h"
+#include "platform/canvas.h"
+#include "platform/modal.h"
+#include "platform/stream.h"
+#include "platform/text_codec.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+// The text of a byte block: it ends at the first zero byte.
+QString TextOfBytes(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return DecodeLine(end < 0 ? bytes : bytes.left(end));
+}
+
+// Text files of this platform end their lines in LF alone; the text keeps
+// its paragraphs apart by CR LF.
+QString WithCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\n', QLatin1String("\r\n"));
+    return text;
+}
+
+} // namespace
+
+QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstIndent, int otherIndent, Canvas &c)
+{
+    QList<TTextAreaLine> lines;
+    const auto measure = [&c](const QString &s, qsizetype count) { return c.TextWidth(s.left(qMin(count, qsizetype(MaxStringLength)))); };
+    QString pending;
+    bool first = true;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch.isNull())
+            break;
+        pending.append(ch);
+        const int indent = first ? firstIndent : otherIndent;
+        if (ch == u'\r') {
+            pending.chop(1);
+            lines.append({ShortString(pending), first});
+            pending.clear();
+            ++i; // the LF of the pair, or whatever stands there
+            first = true;
+            continue;
+        }
+        if (measure(pending, pending.size()) + indent <= width)
+            continue;
+        qsizetype p = pending.lastIndexOf(u' ') + 1;
+        if (p == 0) {
+            // The longest start that fits. When not even one character fits,
+            // none does (widths grow with the count): an empty line, and the
+            // characters stay for the next.
+            if (measure(pending, 1) + indent > width) {
+                p = 0;
+            } else {
+                p = qMin(pending.size(), qsizetype(MaxStringLength));
+                while (p > 0 && measure(pending, p) + indent > width)
+                    --p;
+            }
+        }
+        lines.append({ShortString(pending.left(p)), first});
+        first = false;
+        pending.remove(0, p);
+    }
+    if (!pending.isEmpty())
+        lines.append({ShortString(pending), first});
+    return lines;
+}
+
+TTextAreaCtrlObject::TTextAreaCtrlObject(RetainedPanel *owner)
+    : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
+      BackColored(DefaultBackColored), FontDescr(std::make_unique<TFontDescr>())
+{
+    TypeCode = tcTextArea;
+    RecordVersion = 2;
+}
+
+void TTextAreaCtrlObject::Draw()
+{
+    Canvas &c = GetCanvas();
+    const TRect r = GetRect();
+    if (BackColored) {
+        c.SetBrushColor(BackColor);
+        c.SetPenColor(BackColor);
+        c.SetMix(Mix::Overpaint);
+        c.FillRect(r);
+    }
+    c.SetFont(FontDescr->GetFont());
+    c.SetMix(Mix::Overpaint);
+    c.SetPenColor(TextColor);
+
+    const int w = GetWidth(), h = GetHeight(), left = GetLeft(), bottom = GetBottom();
+    LineHeight = int16_t(c.TextHeight(ShortString(Text)));
+    const int lh = LineHeight;
+    const bool indented = HorzAlign == 0;
+    const int firstIndent = indented && IndentFirstLine ? Indent : 0;
+    const int otherIndent = indented && !IndentFirstLine ? Indent : 0;
+
+    const QList<TTextAreaLine> lines = WrapTextArea(Text, w, firstIndent, otherIndent, c);
+    const int n = int(lines.size());
+    int y = 0;
+    switch (VertAlign) {
+    case 1: y = h / 2 + ((n - 1) * lh) / 2 - lh / 2; break;
+    case 2: y = h - lh; break;
+    default: y = (n - 1) * lh; break;
+    }
+    c.SetClip(r);
+    for (const TTextAreaLine &line : lines) {
+        int x = line.FirstLine ? firstIndent : otherIndent;
+        if (HorzAlign == 1)
+            x = w / 2 - c.TextWidth(line.Text) / 2;
+        else if (HorzAlign == 2)
+            x = w - c.TextWidth(line.Text);
+        c.TextOut(left + x, bottom + y, line.Text);
+        if (y < 0)
+            break;
+        y -= lh;
+    }
+    c.ClearClip();
+}
+
+QString TTextAreaCtrlObject::Caption()
+{
+    return ShortString(GetText(11001) + QStringLiteral(" : ") + Text.left(25));
+}
+
+bool TTextAreaCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm9>();
+    Form9 = dialog.get();
+    dialog->AreaText = Text;
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->CheckBox2->setChecked(IndentFirstLine);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->VertAlign = VertAlign;
+    dialog->HorzAlign = HorzAlign;
+    dialog->Indent = Indent;
+    dialog->Label3->setText(FileName);
+    dialog->CheckBox3->setChecked(FromFile);
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    Text = dialog->AreaText;
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    IndentFirstLine = dialog->CheckBox2->isChecked();
+    FileName = ShortString(dialog->Label3->text());
+    FromFile = dialog->CheckBox3->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    VertAlign = dialog->VertAlign;
+    HorzAlign = dialog->HorzAlign;
+    Indent = dialog->Indent;
+    return true;
+}
+
+void TTextAreaCtrlObject::SaveToStream(Stream &s)
+{
+    TCtrlObject::SaveToStream(s);
+    FontDescr->SaveToStream(s);
+    s.WriteBool(FromFile);
+    if (FromFile) {
+        s.WriteTextLine(FileName);
+    } else {
+        const QByteArray bytes = Text.toUtf8();
+        s.WriteInt32(int32_t(bytes.size()));
+        s.WriteBytes(bytes);
+    }
+    s.WriteInt32(int32_t(TextColor));
+    s.WriteInt32(int32_t(BackColor));
+    s.WriteBool(BackColored);
+    s.WriteInt16(VertAlign);
+    s.WriteInt16(HorzAlign);
+    s.WriteInt16(Indent);
+    s.WriteBool(IndentFirstLine);
+}
+
+void TTextAreaCtrlObject::LoadFromStream(Stream &s)
+{
+    TCtrlObject::LoadFromStream(s);
+    if (RecordVersion > 1) {
+        FontDescr->LoadFromStream(s);
+    } else {
+        const TLegacyFontRecord legacy = TLegacyFontRecord::Read(s);
+        FontDescr->Assign(legacy.FaceName, legacy.PointSize, legacy.Attributes);
+    }
+    FromFile = s.ReadBool();
+    if (FromFile) {
+        FileName = s.ReadTextLine();
+        ReadLinkedText();
+    } else {
+        // ReadBytes refuses a negative count and one beyond the end of the
+        // stream before anything is allocated.
+        const int32_t length = s.ReadInt32();
+        Text = TextOfBytes(s.ReadBytes(length));
+    }
+    TextColor = uint32_t(s.ReadInt32());
+    BackColor = uint32_t(s.ReadInt32());
+    BackColored = s.ReadBool();
+    VertAlign = s.ReadInt16();
+    HorzAlign = s.ReadInt16();
+    Indent = s.ReadInt16();
+    IndentFirstLine = s.ReadBool();
+    RecordVersion = 2;
+}
+
+void TTextAreaCtrlObject::ReadLinkedText()
+{
+    // Only a plain file is read: a pipe or a device named in a design file
+    // could block the reader or never end. Its size is what is read, so a
+    // file that grows meanwhile cannot make the read run on.
+    QFile file(FileName);
+    const QFileInfo info(FileName);
+    if (!FileName.isEmpty() && info.isFile() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(file.size());
+        if (file.error() == QFileDevice::NoError) {
+            Text = WithCrLf(TextOfBytes(bytes));
+            return;
+        }
+    }
+    Text = GetText(11000) + QStringLiteral(" : ") + FileName;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A text of several paragraphs set into the object's rectangle with word
+// wrap, a first-line or hanging indent, alignment both ways and an optional
+// background. The text is kept in the design file, or read from a linked text
+// file each time the design is opened. It takes no typed keys: all editing
+// happens in its dialog.
+#include "objects/ctrl_object.h"
+#include "objects/font_descr.h"
+
+#include <QList>
+
+// One line of a wrapped text; FirstLine marks the first line of a paragraph.
+struct TTextAreaLine
+{
+    QString Text;
+    bool FirstLine = false;
+    bool operator==(const TTextAreaLine &) const = default;
+};
+
+// Breaks Text (paragraphs separated by CR LF) into lines no wider than Width,
+// measured with the canvas's current font, the first line of each paragraph
+// indented by FirstIndent and the others by OtherIndent. Lines break after
+// their last blank; a word is split only when the line holds no blank. Widths
+// are taken of at most the first 255 characters of a line, and every line
+// keeps at most 255 characters.
+QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstIndent, int otherIndent, Canvas &c);
+
+class TTextAreaCtrlObject : public TCtrlObject
+{
+public:
+    explicit TTextAreaCtrlObject(RetainedPanel *owner);
+
+    QString FileName; // the linked text file, when FromFile is set
+    QString Text;     // paragraphs separated by CR LF
+    uint32_t TextColor = 0;
+    uint32_t BackColor = 0;
+    bool IndentFirstLine = false; // else the indent applies to all other lines
+    bool FromFile = false;
+    bool BackColored = false;
+    std::unique_ptr<TFontDescr> FontDescr;
+    int16_t LineHeight = 0; // measured by each Draw
+    int16_t Indent = 0;     // device units of the canvas drawn on
+    int16_t VertAlign = 0;  // 0 bottom, 1 centre, 2 top
+    int16_t HorzAlign = 0;  // 0 left, 1 centre, 2 right
+
+    void Draw() override;
+    void LoadFromStream(Stream &s) override;
+    bool Edit() override;
+    QString Caption() override;
+    void SaveToStream(Stream &s) override;
+
+private:
+    void ReadLinkedText();
+};
