@@ -9,6 +9,7 @@
 #include "platform/stream.h"
 
 #include <QMenu>
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
@@ -230,6 +231,25 @@ TEST(TextAreaObject, DesignFilesWithTextAreasOpenAndBadCountsAreReported)
         EXPECT_EQ(Modal::MessagesShown().value(0), GetText(403)) << length;
         EXPECT_NE(w.form->CurrentLabel, nullptr);
         Modal::Reset();
+    }
+
+    // Any cut or damage of the file gives a document or a message.
+    const QString probe = w.dir.Path(QStringLiteral("probe.lab"));
+    auto tryOpen = [&](const QByteArray &data) {
+        w.dir.Write(QStringLiteral("probe.lab"), data);
+        Modal::ExpectMessage(cmdOK); // a message may or may not come
+        w.form->OpenLabelFile(probe);
+        ASSERT_NE(w.form->CurrentLabel, nullptr);
+        Modal::Reset();
+    };
+    for (qsizetype len = 0; len < good.size(); ++len)
+        tryOpen(good.left(len));
+    QRandomGenerator rng(4711);
+    for (int i = 0; i < 500; ++i) {
+        QByteArray data = good;
+        for (int k = 0; k < 3; ++k)
+            data[rng.bounded(int(data.size()))] = char(rng.bounded(256));
+        tryOpen(data);
     }
 }
 
