@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/language.h"
 #include "core/settings.h"
+#include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
@@ -80,11 +81,20 @@ void TForm1::MenuItem27OnClick()
                                              QStringLiteral("Label design|*.LAB"), QStringLiteral("CD"));
     if (name.isEmpty())
         return;
-    OpenLabelFile(name);
+    // A file of the backup directory opens as a recovered copy without a
+    // name: saved there, it would be deleted by a later run.
+    if (OpenLabelFile(name) && InBackupDir(name)) {
+        SetFileName(QString());
+        SetModified();
+    }
+    // The backups of earlier runs are dropped once a document is opened, but
+    // never the file just read.
+    ClearBackupDir(name);
 }
 
-void TForm1::OpenLabelFile(const QString &name)
+bool TForm1::OpenLabelFile(const QString &name)
 {
+    bool complete = false;
     NewDocument(false);
     SetFileName(name);
     QFile file(name);
@@ -136,6 +146,7 @@ void TForm1::OpenLabelFile(const QString &name)
             TabSet1->SetTabIndex(0);
             CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
             Panel1->InvalidateAll();
+            complete = true;
         } catch (const std::exception &) {
             Modal::MessageBox(GetText(403));
             // What was read stays, but without the name: a later save must not
@@ -146,6 +157,7 @@ void TForm1::OpenLabelFile(const QString &name)
     if (TabSet1->count() == 0)
         ADDTAB();
     Panel1->InvalidateAll();
+    return complete;
 }
 
 void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)

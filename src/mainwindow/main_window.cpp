@@ -51,6 +51,7 @@ TForm1::TForm1()
     SetBottom(StoredBottom);
     BuildMenus();
     BuildSurface();
+    connect(&Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1OnTimer(); }); });
     Form1OnCreate();
 }
 
@@ -105,16 +106,6 @@ void TForm1::Form1OnCreate()
     Clipboard = std::make_unique<QBuffer>();
     Clipboard->open(QIODevice::ReadWrite);
     MENUITEM64ONCLICK();
-}
-
-void TForm1::MENUITEM64ONCLICK()
-{
-    // An interval of 0 minutes (a first start) would back up without pause;
-    // the timer runs only for a real interval.
-    Timer1.stop();
-    Timer1.setInterval(int(BackupInterval) * 60 * 1000);
-    if (Autobackup && BackupInterval > 0)
-        Timer1.start();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -243,7 +234,7 @@ void TForm1::Form1OnCloseQuery(bool &canClose)
 
 void TForm1::Form1OnClose()
 {
-    Timer1.stop();
+    Timer1.Stop();
     WriteSettings();
     Printer().SetProfile(nullptr);
     IniFile.reset();

@@ -3,9 +3,10 @@
 // the menus, and the life of the program's settings.
 #include "mainwindow/commands.h"
 
+#include "platform/timer.h"
+
 #include <QBuffer>
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 
 class Canvas;
@@ -44,7 +45,7 @@ public:
     RetainedPanel *Panel1 = nullptr;
     TabSet *TabSet1 = nullptr;
 
-    QTimer Timer1; // the backup timer
+    TTimer Timer1; // the backup timer
 
     // The tool palette's place, kept between runs.
     int32_t ToolBarPosX = 100, ToolBarPosY = 100, ToolBarDock = 1, ToolBarDockPlace = 0;
@@ -71,6 +72,10 @@ public:
 
     // Backup timer settings: the interval in minutes, running exactly when Autobackup is on.
     void MENUITEM64ONCLICK();
+    void Timer1OnTimer();
+    void MenuItem59OnClick(); // backup now
+    void MenuItem58OnClick(); // restore a backup of this run
+    void MenuItem65OnClick(); // options
 
     // The document's labels as tabs.
     void ADDTAB();
@@ -92,7 +97,8 @@ public:
     void MenuItem24OnClick(); // save
     void MenuItem25OnClick(); // save as
     void MenuItem27OnClick(); // open
-    void OpenLabelFile(const QString &name);
+    // True when the whole file was read.
+    bool OpenLabelFile(const QString &name);
     void CreateObjectFromStream(Stream &stream, int32_t typeCode);
     // Writes the document to Name; raises on failure, leaving the file as it was.
     void WriteDocument(const QString &name);
@@ -173,6 +179,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void RunBackup();
+    void RestoreBackup(const QString &path);
     void BuildMenus();
     void BuildSurface();
     void DrawObjects(Tlabeldata *label, bool markSelection);

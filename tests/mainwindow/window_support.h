@@ -3,6 +3,7 @@
 // profile of its own.
 #include "core/helpers.h"
 #include "core/language.h"
+#include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "test_support.h"
 
@@ -21,6 +22,10 @@ struct ProgramRun
         TForm1::ProfileOverride = dir.Path(QStringLiteral("Tagora.INI"));
         LanguageFile = DefaultLanguageFile;
         Modified = false;
+        // Backups of the run go to the scratch folder, and the run has made none yet.
+        BackupDir = dir.Path(QStringLiteral("Backup"));
+        BackupList.clear();
+        BackupSources.clear();
     }
     ~ProgramRun() { TForm1::ProfileOverride.clear(); }
 };

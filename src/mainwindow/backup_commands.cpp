@@ -1,0 +1,109 @@
+// The backup timer, backing the document up, and restoring a backup of
+// this run.
+#include "core/helpers.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "mainwindow/backup.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/restore_dialog.h"
+#include "platform/modal.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+void TForm1::MENUITEM64ONCLICK()
+{
+    // Minutes in 64 bits: a hand-edited profile may hold any 16-bit count.
+    Timer1.SetInterval(int(std::min<int64_t>(int64_t(BackupInterval) * 60000, INT_MAX)));
+    // An interval of 0 minutes (a first start) would back up without pause;
+    // the timer runs only for a real interval. A running timer keeps its
+    // period until its next start.
+    if (Autobackup && BackupInterval > 0)
+        Timer1.Start();
+    else
+        Timer1.Stop();
+}
+
+void TForm1::Timer1OnTimer()
+{
+    if (Modified)
+        RunBackup();
+}
+
+void TForm1::MenuItem59OnClick() { RunBackup(); }
+
+void TForm1::RunBackup()
+{
+    auto notice = std::make_unique<TForm10>(this);
+    Timer1.Stop();
+    QAction *backupNow = MenuEntry(QStringLiteral("MenuItem59"));
+    backupNow->setEnabled(false);
+    notice->show();
+    // The notice is painted before the write holds the window up.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const bool wasModified = Modified;
+    EnsureBackupDir();
+    ClearBackupDir(FileName);
+    const QString path = NewBackupName();
+    bool written = true;
+    try {
+        WriteDocument(path);
+    } catch (const std::exception &) {
+        written = false;
+    }
+    if (written)
+        BackupSources.insert(path, FileName);
+    else
+        BackupList.removeLast(); // only backups that exist are offered for restoring
+    // A backup is not a save: the document keeps its name and its state.
+    Modified = wasModified;
+    if (written) {
+        // Two backups of one run never share a name, which has whole seconds.
+        QThread::msleep(1000);
+    } else {
+        Autobackup = false;
+    }
+    MENUITEM64ONCLICK();
+    notice.reset();
+    backupNow->setEnabled(true);
+    if (!written)
+        Modal::MessageBox(GetText(400), Modal::mbOK, Modal::mkError);
+}
+
+void TForm1::MenuItem58OnClick()
+{
+    Timer1.Stop();
+    try {
+        TForm12 dialog(this);
+        if (Modal::Run(dialog) == cmdOK && !dialog.BackupFile.isEmpty())
+            RestoreBackup(dialog.BackupFile);
+    } catch (...) {
+        MENUITEM64ONCLICK();
+        throw;
+    }
+    MENUITEM64ONCLICK();
+}
+
+void TForm1::RestoreBackup(const QString &path)
+{
+    // A backup removed meanwhile must not cost the open document, nor may
+    // unsaved changes go without a question.
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
+        Modal::MessageBox(GetText(404));
+        return;
+    }
+    if (!ConfirmDiscard())
+        return;
+    if (!OpenLabelFile(path))
+        return;
+    // The document comes back under its own name and unsaved: a save must
+    // not go into the backup directory, which a later run empties.
+    SetFileName(BackupSources.value(path));
+    SetModified();
+}

@@ -1,0 +1,72 @@
+#include "mainwindow/restore_dialog.h"
+
+#include "core/language.h"
+#include "mainwindow/backup.h"
+#include "platform/application.h"
+#include "platform/forms.h"
+#include "platform/modal.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+const ControlDef Controls[] = {
+    {Ctl::ListBox, "ListBox1", nullptr, "", 0, 40, 392, 206},
+    {Ctl::Button, "Button1", nullptr, "%14002", 206, 6, 90, 28, nullptr, cfDefault, cmdOK},
+    {Ctl::Button, "Button2", nullptr, "%100001", 298, 6, 90, 28, nullptr, cfNone, cmdCancel},
+};
+
+} // namespace
+
+TForm12::TForm12(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("%14000"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(392, 246);
+    BuildControls(this, Controls);
+    ListBox1 = Control<QListWidget>(this, "ListBox1");
+    Button1 = Control<QPushButton>(this, "Button1");
+    Button2 = Control<QPushButton>(this, "Button2");
+    BindClick(Button1, [this] { Button1OnClick(); });
+}
+
+void TForm12::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || m_setupDone)
+        return;
+    m_setupDone = true;
+    RunGuarded([this] { Form12OnSetupShow(); });
+}
+
+void TForm12::Form12OnSetupShow()
+{
+    TranslateForm(this);
+    if (BackupList.isEmpty()) {
+        Modal::MessageBox(GetText(14001));
+        // Closing from within the show would come before the dialog's own
+        // loop starts; queued, it ends that loop.
+        QMetaObject::invokeMethod(this, [this] { done(cmdCancel); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const QString &line : BackupList)
+        ListBox1->addItem(line.section(u'=', 0, 0));
+    ListBox1->setCurrentRow(0);
+}
+
+void TForm12::Button1OnClick()
+{
+    const QListWidgetItem *item = ListBox1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    for (const QString &line : BackupList) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (line.left(eq) == item->text()) {
+            BackupFile = line.mid(eq + 1);
+            return;
+        }
+    }
+}

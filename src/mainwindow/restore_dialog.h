@@ -1,0 +1,28 @@
+#pragma once
+// The restore dialog: the backups of this run by date and time; OK takes
+// the path of the one chosen.
+#include <QDialog>
+#include <QString>
+
+class QListWidget;
+class QPushButton;
+
+class TForm12 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm12(QWidget *owner = nullptr);
+
+    QListWidget *ListBox1;
+    QPushButton *Button1, *Button2;
+    QString BackupFile; // the path of the chosen backup; '' until OK
+
+    void Form12OnSetupShow();
+    void Button1OnClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_setupDone = false;
+};
