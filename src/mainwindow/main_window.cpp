@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/language.h"
 #include "core/settings.h"
+#include "mainwindow/tool_palette.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "platform/application.h"
@@ -134,9 +135,14 @@ void TForm1::BuildSurface()
 {
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setAutoFillBackground(true);
+    QPalette white = Panel4->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel4->setPalette(white);
+    // The surface covers the white frame above the tabs, one pixel between them.
     auto *layout = new QVBoxLayout(Panel4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setSpacing(1);
     Panel1 = new RetainedPanel(Panel4);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFocusPolicy(Qt::StrongFocus);
@@ -173,11 +179,26 @@ void TForm1::Form1OnShow()
     if (!name.isEmpty())
         OpenLabelFile(name);
 
+    // A bad palette value still leaves the palette, in place for its side.
+    Tools = new TTools(this);
     try {
         ReadToolBar();
     } catch (const std::exception &e) {
         ShowException(e);
     }
+    Tools->DockingToolbar1OnChange(this);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    RunGuarded([this] { Form1OnResize(); });
+}
+
+void TForm1::Form1OnResize()
+{
+    if (Tools)
+        Tools->DockingToolbar1OnChange(this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -239,6 +260,7 @@ void TForm1::Form1OnClose()
     Printer().SetProfile(nullptr);
     IniFile.reset();
     Clipboard.reset();
+    delete Tools;
 }
 
 QString GetCommandLineFile(const QStringList &arguments)

@@ -47,10 +47,6 @@ public:
 
     TTimer Timer1; // the backup timer
 
-    // The tool palette's place, kept between runs.
-    int32_t ToolBarPosX = 100, ToolBarPosY = 100, ToolBarDock = 1, ToolBarDockPlace = 0;
-    bool ToolBarTextOnly = false;
-
     // Window geometry in screen pixels, counted from the bottom-left of the screen.
     int Left() const;
     int Bottom() const;
@@ -67,6 +63,8 @@ public:
     void Form1OnShow();
     void Form1OnCloseQuery(bool &canClose);
     void Form1OnClose();
+    // Keeps the docked tool palette stretched along its side.
+    void Form1OnResize();
     // True once the close sequence has run (also when it ran before the window was shown).
     bool Closed() const { return m_closed; }
 
@@ -176,6 +174,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The palette stays in view: the bars have no menu to hide it with.
+    QMenu *createPopupMenu() override { return nullptr; }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

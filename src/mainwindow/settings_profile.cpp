@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/tool_palette.h"
 #include "platform/conversions.h"
 #include "platform/fonts.h"
 #include "platform/profile.h"
@@ -138,13 +139,13 @@ void TForm1::WriteSettings()
 
     // The palette exists only once the window has been shown; an early close
     // has no palette values to write.
-    if (m_shown) {
+    if (Tools) {
         const QString ToolBar = QStringLiteral("ToolBar");
-        WriteInt(ini, ToolBar, "PosX", ToolBarPosX);
-        WriteInt(ini, ToolBar, "PosY", ToolBarPosY);
-        WriteInt(ini, ToolBar, "Dock", ToolBarDock);
-        WriteInt(ini, ToolBar, "DockPlace", ToolBarDockPlace);
-        WriteBool(ini, ToolBar, "TextOnly", ToolBarTextOnly);
+        WriteInt(ini, ToolBar, "PosX", Tools->Left());
+        WriteInt(ini, ToolBar, "PosY", Tools->Bottom());
+        WriteInt(ini, ToolBar, "Dock", Tools->DockingState());
+        WriteInt(ini, ToolBar, "DockPlace", Tools->ToolbarAlign());
+        WriteBool(ini, ToolBar, "TextOnly", Tools->TextOnly());
     }
 
     WriteBool(ini, Sysconfig, "Autobackup", Autobackup);
@@ -160,9 +161,9 @@ void TForm1::WriteSettings()
 void TForm1::ReadToolBar()
 {
     const QString ToolBar = QStringLiteral("ToolBar");
-    ToolBarPosX = ReadInt(*IniFile, ToolBar, "PosX", 100);
-    ToolBarPosY = ReadInt(*IniFile, ToolBar, "PosY", 100);
-    ToolBarDock = ReadInt(*IniFile, ToolBar, "Dock", 1);
-    ToolBarDockPlace = ReadInt(*IniFile, ToolBar, "DockPlace", ToolBarDockPlace);
-    ToolBarTextOnly = uint8_t(ReadInt(*IniFile, ToolBar, "TextOnly", ToolBarTextOnly ? 1 : 0)) != 0;
+    Tools->SetLeft(ReadInt(*IniFile, ToolBar, "PosX", 100));
+    Tools->SetBottom(ReadInt(*IniFile, ToolBar, "PosY", 100));
+    Tools->SetDockingState(ReadInt(*IniFile, ToolBar, "Dock", 1));
+    Tools->SetToolbarAlign(ReadInt(*IniFile, ToolBar, "DockPlace", Tools->ToolbarAlign()));
+    Tools->SetTextOnly(uint8_t(ReadInt(*IniFile, ToolBar, "TextOnly", Tools->TextOnly() ? 1 : 0)) != 0);
 }
