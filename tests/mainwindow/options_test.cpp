@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "mainwindow/options_dialog.h"
+#include "mainwindow/tool_palette.h"
 #include "window_support.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -96,7 +98,7 @@ TEST(Options, EditedValuesAndTextModeAreTakenOnOkOnly)
     for (const bool ok : {true, false}) {
         Window w;
         SetOptions({false, false, false, false, false, 10, 5});
-        w.form->ToolBarTextOnly = false;
+        ASSERT_FALSE(Tools->TextOnly());
         Modal::ExpectDialog([ok](QDialog &d) {
             TForm13 &f = Options(d);
             EXPECT_FALSE(f.CheckBox6->isChecked());
@@ -116,7 +118,8 @@ TEST(Options, EditedValuesAndTextModeAreTakenOnOkOnly)
             ExpectOptions({true, true, true, true, true, 25, 30}, "OK");
         else
             ExpectOptions({false, false, false, false, false, 10, 5}, "Cancel");
-        EXPECT_EQ(w.form->ToolBarTextOnly, ok);
+        EXPECT_EQ(Tools->TextOnly(), ok);
+        EXPECT_EQ(Tools->SpeedButton1->text().isEmpty(), !ok); // the palette switched at once
         EXPECT_EQ(w.form->Timer1.Running(), ok);
     }
 }
