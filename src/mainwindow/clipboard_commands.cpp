@@ -2,6 +2,7 @@
 // object record and is never shared with other programs, and the inserts.
 #include "core/helpers.h"
 #include "mainwindow/main_window.h"
+#include "objects/arc_text_object.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/shape_object.h"
@@ -72,9 +73,14 @@ void TForm1::InsertShapeCommand(TMessage &message)
     message.Handled = 1;
 }
 
+void TForm1::InsertArcTextCommand(TMessage &message)
+{
+    ADDOBJECT(TCtrlObject::CreateInteractive<TArcTextCtrlObject>(Panel1));
+    message.Handled = 1;
+}
+
 // The other kinds join as they are built; until then their commands do nothing.
 void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
-void TForm1::InsertArcTextCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::PrintCommand(TMessage &message)
 {
     Button2OnClick();

@@ -63,7 +63,7 @@ public:
     // The closed outline through the points, back to the first.
     virtual void Polygon(const QPolygon &points) = 0;
     // Paths. Between BeginPath and EndPath, Line, Outline, RoundedOutline,
-    // Ellipse and Polygon draw nothing and trace their figure into the path
+    // Ellipse, Polygon and Arc draw nothing and trace their figure into the path
     // instead (a line that starts where the last one ended continues it).
     // FillPath fills the inside of the path by the alternate rule in the pen
     // colour and then drops the path. The path runs through the middle of
@@ -72,4 +72,10 @@ public:
     virtual void BeginPath() = 0;
     virtual void EndPath() = 0;
     virtual void FillPath() = 0;
+    // The elliptic arc through the points (cx + rx sin a, cy + ry cos a) for
+    // a from Start over Sweep degrees, angles counted clockwise from straight
+    // up (a negative sweep runs the other way), drawn with the pen like Line.
+    // A sweep of 360 or more is the whole ellipse, one of 0 draws nothing.
+    // Negative radii mirror the arc, as the formula says.
+    virtual void Arc(int cx, int cy, int rx, int ry, double start, double sweep) = 0;
 };

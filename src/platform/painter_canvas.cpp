@@ -212,7 +212,7 @@ int QPainterCanvas::TextHeight(const QString &)
     return QFontMetrics(m_font, m_painter.device()).height();
 }
 
-void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join)
+void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join, Qt::PenCapStyle cap)
 {
     if (m_tracing) {
         if (m_path->elementCount() == 0)
@@ -232,7 +232,7 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
     // pen passes over: the outline has no gaps.
     band.setWidth(w + 0.1);
     band.setCurveThreshold(0.01);
-    band.setCapStyle(Qt::FlatCap);
+    band.setCapStyle(cap);
     band.setJoinStyle(join);
     if (m_lineStyle == LineStyle::Dot)
         band.setDashPattern(QList<qreal>{1, 1});
@@ -311,4 +311,36 @@ void QPainterCanvas::FillPath()
         return;
     m_painter.fillPath(path, *c);
     Drawn();
+}
+
+void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sweep)
+{
+    if (sweep == 0 || !std::isfinite(start) || !std::isfinite(sweep))
+        return;
+    if (rx == 0 && ry == 0) {
+        Line(cx, cy, cx, cy);
+        return;
+    }
+    const bool whole = std::abs(sweep) >= 360;
+    if (whole)
+        sweep = 360;
+    start = std::fmod(start, 360.0);
+    // A polyline fine enough (about two pixels a piece) that no pixel of the
+    // curve is missed; negative radii mirror it as the formula does.
+    const double reach = std::max(std::abs(rx), std::abs(ry));
+    const int pieces = std::clamp(int(std::ceil(std::abs(sweep) / 180.0 * M_PI * reach / 2)), 8, 4096);
+    const QPointF centre = QtPoint(cx, cy);
+    QPainterPath arc;
+    for (int i = 0; i <= pieces; ++i) {
+        const double a = qDegreesToRadians(start + sweep * i / pieces);
+        const QPointF p = centre + QPointF(rx * std::sin(a), -ry * std::cos(a));
+        if (i == 0)
+            arc.moveTo(p);
+        else
+            arc.lineTo(p);
+    }
+    if (whole)
+        arc.closeSubpath();
+    // Square caps cover the end pixels, as a line's lengthened ends do.
+    Figure(arc, cx, cy, Qt::RoundJoin, whole ? Qt::FlatCap : Qt::SquareCap);
 }

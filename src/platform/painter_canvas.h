@@ -60,6 +60,7 @@ public:
     void BeginPath() override;
     void EndPath() override;
     void FillPath() override;
+    void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
 
     // A clip of the device itself, in Qt pixels, that every drawing keeps
     // to; SetClip narrows it and ClearClip returns to it. A window panel
@@ -90,7 +91,8 @@ private:
     QPointF QtPoint(int x, int y) const { return QPointF(x, DeviceHeight() - y); }
     // A figure through QtPoint corners: traced into the open path, or
     // stroked with the pen; (x, y) is its first canvas point.
-    void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin);
+    void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
+                Qt::PenCapStyle cap = Qt::FlatCap);
 
     QPainter &m_painter;
     uint32_t m_penColor = 0x000000;

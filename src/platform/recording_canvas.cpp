@@ -136,3 +136,8 @@ void RecordingCanvas::Polygon(const QPolygon &points)
 void RecordingCanvas::BeginPath() { Calls << QStringLiteral("BeginPath()"); }
 void RecordingCanvas::EndPath() { Calls << QStringLiteral("EndPath()"); }
 void RecordingCanvas::FillPath() { Calls << QStringLiteral("FillPath()"); }
+
+void RecordingCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sweep)
+{
+    Calls << QStringLiteral("Arc(%1,%2,%3,%4,%5,%6)").arg(cx).arg(cy).arg(rx).arg(ry).arg(start).arg(sweep);
+}

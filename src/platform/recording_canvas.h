@@ -14,6 +14,7 @@
 //   SetClip(l,b,r,t)  ClearClip()
 //   RoundedOutline(l,b,r,t,rx,ry)  Ellipse(cx,cy,rx,ry)  Polygon(x1,y1,x2,y2,...)
 //   BeginPath()  EndPath()  FillPath()
+//   Arc(cx,cy,rx,ry,start,sweep)       angles in degrees as QString::arg writes them
 #include "platform/canvas.h"
 
 #include <QStringList>
@@ -71,6 +72,7 @@ public:
     void BeginPath() override;
     void EndPath() override;
     void FillPath() override;
+    void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
 
 private:
     int m_width, m_height;

@@ -1,0 +1,169 @@
+#include "objects/arc_text_object.h"
+
+#include "core/language.h"
+#include "core/settings.h"
+#include "dialogs/arc_text_dialog.h"
+#include "platform/canvas.h"
+#include "platform/conversions.h"
+#include "platform/modal.h"
+#include "platform/stream.h"
+#include "platform/text_codec.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+long double SinDeg(long double degrees)
+{
+    // Reduced first, so that whole quarter turns give exact values.
+    return std::sin(std::fmod(degrees, 360.0L) * std::numbers::pi_v<long double> / 180);
+}
+
+long double CosDeg(long double degrees)
+{
+    return std::cos(std::fmod(degrees, 360.0L) * std::numbers::pi_v<long double> / 180);
+}
+
+TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
+    : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
+      BackColored(DefaultBackColored), FontDescr(std::make_unique<TFontDescr>())
+{
+    TypeCode = tcArcText;
+    RecordVersion = 2;
+}
+
+namespace {
+
+// The characters one by one; a pair of surrogates is one character.
+QStringList Characters(const QString &t)
+{
+    QStringList chars;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+        chars << t.mid(i, n);
+        i += n - 1;
+    }
+    return chars;
+}
+
+} // namespace
+
+void TArcTextCtrlObject::Draw()
+{
+    Canvas &c = GetCanvas();
+    c.SetFont(FontDescr->GetFont());
+    c.SetMix(Mix::Overpaint);
+
+    const int w = GetWidth(), h = GetHeight();
+    const int r0 = std::min(w, h) / 2;
+    const int cx = GetLeft() + w / 2, cy = GetBottom() + h / 2;
+    const QString t = ShortString(Text);
+    LineHeight = int16_t(std::clamp(c.TextHeight(t), 0, int(INT16_MAX)));
+    const int ch = LineHeight;
+    const int xw = c.TextWidth(QStringLiteral("X"));
+    if (t.isEmpty())
+        return;
+
+    const long double a1 = StartAngle;
+    long double a2 = EndAngle;
+    if (a2 < a1)
+        a2 += 360;
+
+    int rx = r0 - xw, ry = r0 - ch;
+    if (BackColored) {
+        // Rings one pixel apart, twice as wide inside so that no gap shows.
+        c.SetPenColor(BackColor);
+        const double sweep = FullRing ? 360.0 : double(a2 - a1);
+        for (int k = 0; k <= ch; ++k) {
+            c.SetPenWidth(k == 0 || k == ch ? 1 : 2);
+            c.Arc(cx, cy, rx + k, ry + k, double(a1), sweep);
+        }
+    }
+    c.SetPenWidth(1);
+    rx += xw / 2;
+    ry += ch / 2;
+
+    const QStringList chars = Characters(t);
+    const long double delta = (a2 - a1) / chars.size();
+    c.SetPenColor(TextColor);
+    for (qsizetype j = 0; j < chars.size(); ++j) {
+        const QString &ch1 = chars[j];
+        // The middle of the j-th of n equal slots.
+        const long double theta = a1 + delta / 2 + j * delta;
+        const long double sn = SinDeg(theta), cs = CosDeg(theta);
+        // The offset that centres the character on the curve, turned with it.
+        const int dx = (-c.TextWidth(ch1)) / 2, dy = (-ch) / 4;
+        const int offX = RoundToInt(dx * cs + dy * sn);
+        const int offY = RoundToInt(dy * cs - dx * sn);
+        c.SetCharDirection(RoundToInt(rx * cs), RoundToInt(-ry * sn));
+        c.SetCharMode(2);
+        const int ex = RoundToInt(rx * sn), ey = RoundToInt(ry * cs);
+        c.TextOut(cx + ex + offX, cy + ey + offY - ch / 4, ch1);
+        c.SetCharDirection(1, 0);
+        c.SetCharMode(1);
+    }
+}
+
+QString TArcTextCtrlObject::Caption()
+{
+    return ShortString(GetText(12000) + QStringLiteral(" : ") + Text.left(25));
+}
+
+bool TArcTextCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm11>();
+    Form11 = dialog.get();
+    dialog->Edit1->setText(ShortString(Text));
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->CheckBox2->setChecked(FullRing);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->StartAngle = StartAngle;
+    dialog->EndAngle = EndAngle;
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    Text = ShortString(dialog->Edit1->text());
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    FullRing = dialog->CheckBox2->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    StartAngle = dialog->StartAngle;
+    EndAngle = dialog->EndAngle;
+    return true;
+}
+
+void TArcTextCtrlObject::SaveToStream(Stream &s)
+{
+    TCtrlObject::SaveToStream(s);
+    FontDescr->SaveToStream(s);
+    s.WriteTextLine(Text);
+    s.WriteInt32(int32_t(TextColor));
+    s.WriteInt32(int32_t(BackColor));
+    s.WriteBool(BackColored);
+    s.WriteBool(FullRing);
+    s.WriteTextLine(FloatToStr(StartAngle));
+    s.WriteTextLine(FloatToStr(EndAngle));
+}
+
+void TArcTextCtrlObject::LoadFromStream(Stream &s)
+{
+    TCtrlObject::LoadFromStream(s);
+    if (RecordVersion > 1) {
+        FontDescr->LoadFromStream(s);
+    } else {
+        const TLegacyFontRecord legacy = TLegacyFontRecord::Read(s);
+        FontDescr->Assign(legacy.FaceName, legacy.PointSize, legacy.Attributes);
+    }
+    Text = s.ReadTextLine();
+    TextColor = uint32_t(s.ReadInt32());
+    BackColor = uint32_t(s.ReadInt32());
+    BackColored = s.ReadBool();
+    FullRing = s.ReadBool();
+    StartAngle = StrToFloat(s.ReadTextLine());
+    EndAngle = StrToFloat(s.ReadTextLine());
+    RecordVersion = 2;
+}

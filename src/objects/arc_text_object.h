@@ -1,0 +1,34 @@
+#pragma once
+// A short text set character by character along an ellipse inscribed in the
+// object's rectangle, between a start and an end angle, each character turned
+// to follow the curve; optionally over a band along the arc or a full ring.
+#include "objects/ctrl_object.h"
+#include "objects/font_descr.h"
+
+// The runtime's trigonometry, in degrees.
+long double SinDeg(long double degrees);
+long double CosDeg(long double degrees);
+
+class TArcTextCtrlObject : public TCtrlObject
+{
+public:
+    explicit TArcTextCtrlObject(RetainedPanel *owner);
+
+    QString Text;
+    uint32_t TextColor = 0;
+    uint32_t BackColor = 0;
+    bool FullRing = false;
+    bool BackColored = false;
+    std::unique_ptr<TFontDescr> FontDescr;
+    int16_t LineHeight = 0; // measured at every draw
+    // Degrees, clockwise from straight up: the text runs clockwise from the
+    // start to the end.
+    long double StartAngle = 270.0L;
+    long double EndAngle = 90.0L;
+
+    void Draw() override;
+    void LoadFromStream(Stream &s) override;
+    bool Edit() override;
+    QString Caption() override;
+    void SaveToStream(Stream &s) override;
+};

@@ -1,0 +1,368 @@
+#include "core/language.h"
+#include "core/settings.h"
+#include "objects/arc_text_object.h"
+#include "objects_support.h"
+#include "platform/exceptions.h"
+#include "platform/painter_canvas.h"
+#include "platform/stream.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An arc text at device (100, 100), Width by Height units: ScaleX 1000 is 10
+// units per millimetre. On the recording canvas a character is 8 by 16, so
+// over a 200 by 200 square the band's inner radii are (92, 84) and the text
+// ellipse's radii (96, 92), around the centre (200, 200).
+std::unique_ptr<TArcTextCtrlObject> MakeArc(const QString &text, int width = 200, int height = 200)
+{
+    auto o = std::make_unique<TArcTextCtrlObject>(nullptr);
+    o->X = 1000;
+    o->Y = 1000;
+    o->W = width * 10;
+    o->H = height * 10;
+    o->Text = text;
+    o->TextColor = 0x0000FF;
+    o->BackColor = 0xFF0000;
+    o->BackColored = false;
+    return o;
+}
+
+QString Out(int x, int y, const char *text)
+{
+    return QStringLiteral("TextOut(%1,%2,\"%3\")").arg(x).arg(y).arg(QLatin1String(text));
+}
+
+QString Dir(int dx, int dy) { return QStringLiteral("SetCharDirection(%1,%2)").arg(dx).arg(dy); }
+
+QByteArray Save(TCtrlObject &o)
+{
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    Stream s(buf);
+    o.SaveToStream(s);
+    return buf.data();
+}
+
+// Reads a record as the design file does: the tag first, then the kind's reader.
+std::unique_ptr<TArcTextCtrlObject> Load(const QByteArray &record)
+{
+    QBuffer buf;
+    buf.setData(record);
+    buf.open(QIODevice::ReadOnly);
+    Stream s(buf);
+    EXPECT_EQ(s.ReadInt32(), tcArcText);
+    std::unique_ptr<TArcTextCtrlObject> o(TCtrlObject::CreateFromStream<TArcTextCtrlObject>(nullptr, s));
+    EXPECT_EQ(s.Remaining(), 0);
+    return o;
+}
+
+} // namespace
+
+TEST(ArcTextObject, NewObjectRunsOverTheTopHalf)
+{
+    DefaultTextColor = 0x102030;
+    DefaultBackColor = 0x405060;
+    DefaultBackColored = true;
+    TArcTextCtrlObject o(nullptr);
+    EXPECT_EQ(o.TypeCode, 5);
+    EXPECT_EQ(o.RecordVersion, 2);
+    EXPECT_EQ(o.StartAngle, 270.0L);
+    EXPECT_EQ(o.EndAngle, 90.0L);
+    EXPECT_EQ(o.TextColor, 0x102030u);
+    EXPECT_EQ(o.BackColor, 0x405060u);
+    EXPECT_TRUE(o.BackColored);
+    EXPECT_FALSE(o.FullRing);
+    EXPECT_TRUE(o.Text.isEmpty());
+    int32_t key = 0x105;
+    EXPECT_FALSE(o.KeyPress(u'a'));
+    EXPECT_FALSE(o.ScanKey(key));
+    DefaultTextColor = 0;
+    DefaultBackColor = 0xFFFFFF;
+    DefaultBackColored = false;
+}
+
+TEST(ArcTextObject, CharactersSitInTheMiddleOfEqualSlotsTurnedAlongTheCurve)
+{
+    // Three characters: each slot holds a third of the sweep. The values are
+    // worked out by hand: 0.866 is sin 60 and the offset (-4, -4) centres a
+    // character of 8 by 16 on the curve.
+    const struct {
+        const char *what;
+        long double start, end;
+        QStringList expected; // direction and text of each character
+    } cases[] = {
+        {"the new object's upper half, 300, 360 and 420 degrees", 270, 90,
+         {Dir(48, 80), Out(118, 237, "a"), Dir(96, 0), Out(196, 284, "b"), Dir(48, -80), Out(278, 243, "c")}},
+        {"the lower half, clockwise through 6 o'clock, upside down at the bottom", 90, 270,
+         {Dir(-48, -80), Out(282, 155, "a"), Dir(-96, 0), Out(204, 108, "b"), Dir(-48, 80), Out(122, 149, "c")}},
+        {"over 12 o'clock from 300 to 60 degrees", 300, 60,
+         {Dir(74, 59), Out(138, 260, "a"), Dir(96, 0), Out(196, 284, "b"), Dir(74, -59), Out(256, 266, "c")}},
+        {"equal angles: every character at 9 o'clock, lying on its side", 270, 270,
+         {Dir(0, 92), Out(108, 192, "a"), Dir(0, 92), Out(108, 192, "b"), Dir(0, 92), Out(108, 192, "c")}},
+    };
+    for (const auto &c : cases) {
+        RecordingView view(1000, 1000);
+        auto o = MakeArc(QStringLiteral("abc"));
+        o->StartAngle = c.start;
+        o->EndAngle = c.end;
+        o->Draw();
+        QStringList placed;
+        for (const QString &call : view.canvas.Calls)
+            if ((call.startsWith(QStringLiteral("SetCharDirection")) && call != Dir(1, 0)) || call.startsWith(QStringLiteral("TextOut")))
+                placed << call;
+        EXPECT_EQ(placed, c.expected) << c.what << "\n" << view.canvas.Calls.join(u'\n').toStdString();
+        EXPECT_EQ(o->LineHeight, 16);
+    }
+}
+
+TEST(ArcTextObject, EachCharacterIsTurnedAndTheModesReset)
+{
+    RecordingView view(1000, 1000);
+    auto o = MakeArc(QStringLiteral("ab"));
+    o->Draw();
+    const QStringList &calls = view.canvas.Calls;
+    const qsizetype first = calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)"));
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(calls.contains(QStringLiteral("SetMix(Overpaint)")));
+    const QStringList rest = calls.mid(first + 1);
+    ASSERT_EQ(rest.size(), 10);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_TRUE(rest[5 * j].startsWith(QStringLiteral("SetCharDirection(")));
+        EXPECT_EQ(rest[5 * j + 1], QStringLiteral("SetCharMode(2)"));
+        EXPECT_TRUE(rest[5 * j + 2].startsWith(QStringLiteral("TextOut(")));
+        EXPECT_EQ(rest[5 * j + 3], Dir(1, 0));
+        EXPECT_EQ(rest[5 * j + 4], QStringLiteral("SetCharMode(1)"));
+    }
+}
+
+TEST(ArcTextObject, BandIsRingsUnderTheTextAlongTheArcOrAllAround)
+{
+    const struct { bool backColored, fullRing; const char *sweep; } cases[] = {
+        {true, false, "180"}, {true, true, "360"}, {false, true, nullptr}, {false, false, nullptr},
+    };
+    for (const auto &c : cases) {
+        RecordingView view(1000, 1000);
+        auto o = MakeArc(QStringLiteral("abc"));
+        o->BackColored = c.backColored;
+        o->FullRing = c.fullRing;
+        o->Draw();
+        const QStringList arcs = view.canvas.CallsOf(QStringLiteral("Arc("));
+        if (!c.sweep) {
+            EXPECT_TRUE(arcs.isEmpty()) << c.fullRing;
+            continue;
+        }
+        // From the inner radii (92, 84) out by the text height, 17 rings.
+        QStringList expected;
+        for (int k = 0; k <= 16; ++k)
+            expected << QStringLiteral("Arc(200,200,%1,%2,270,%3)").arg(92 + k).arg(84 + k).arg(QLatin1String(c.sweep));
+        EXPECT_EQ(arcs, expected);
+        // Thin at the inner and outer edge, doubled between, in the band's colour.
+        const QStringList &calls = view.canvas.Calls;
+        const qsizetype at = calls.indexOf(expected.first());
+        EXPECT_EQ(calls.mid(at - 2, 2), (QStringList{QStringLiteral("SetPenColor(0xFF0000)"), QStringLiteral("SetPenWidth(1)")}));
+        EXPECT_EQ(calls[calls.indexOf(expected[1]) - 1], QStringLiteral("SetPenWidth(2)"));
+        EXPECT_EQ(calls[calls.indexOf(expected.last()) - 1], QStringLiteral("SetPenWidth(1)"));
+        // The text comes after the band, with a pen of width 1.
+        EXPECT_LT(calls.indexOf(expected.last()), calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)")));
+        EXPECT_EQ(calls[calls.indexOf(expected.last()) + 1], QStringLiteral("SetPenWidth(1)"));
+    }
+}
+
+TEST(ArcTextObject, EmptyTextDrawsNothingEvenWithABand)
+{
+    RecordingView view(1000, 1000);
+    auto o = MakeArc(QString());
+    o->BackColored = true;
+    o->FullRing = true;
+    o->Draw();
+    EXPECT_TRUE(view.canvas.CallsOf(QStringLiteral("Arc(")).isEmpty());
+    EXPECT_TRUE(view.canvas.CallsOf(QStringLiteral("TextOut(")).isEmpty());
+}
+
+TEST(ArcTextObject, WideObjectKeepsTheEllipseOfItsHeight)
+{
+    // 400 by 200: both radii start from 100, so the text ellipse is (96, 92)
+    // around (300, 200) and does not reach the sides.
+    RecordingView view(1000, 1000);
+    auto o = MakeArc(QStringLiteral("abc"), 400, 200);
+    o->BackColored = true;
+    o->Draw();
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).first(), QStringLiteral("Arc(300,200,92,84,270,180)"));
+    const QStringList outs = view.canvas.CallsOf(QStringLiteral("TextOut("));
+    EXPECT_EQ(outs, (QStringList{Out(218, 237, "a"), Out(296, 284, "b"), Out(378, 243, "c")}));
+}
+
+TEST(ArcTextObject, OnlyThe255FirstCharactersAreSpreadOverTheWholeArc)
+{
+    RecordingView view(1000, 1000);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QChar(u'A' + i % 26);
+    auto o = MakeArc(text);
+    o->Draw();
+    const QStringList outs = view.canvas.CallsOf(QStringLiteral("TextOut("));
+    ASSERT_EQ(outs.size(), 255);
+    EXPECT_TRUE(outs.first().endsWith(QStringLiteral(",\"A\")")));
+    EXPECT_TRUE(outs.last().endsWith(QStringLiteral(",\"%1\")").arg(text[254])));
+    // The first and the last slot lie half a slot inside the ends: at the
+    // left and the right of the ellipse, lying on their sides.
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("SetCharDirection(")).first(), Dir(1, 92));
+    EXPECT_EQ(outs.first(), Out(108, 193, "A"));
+    EXPECT_EQ(outs.last(), QStringLiteral("TextOut(292,201,\"%1\")").arg(text[254]));
+}
+
+TEST(ArcTextObject, CaptionIsTheKindAnd25Characters)
+{
+    auto o = MakeArc(QString(40, u'x'));
+    EXPECT_TRUE(o->Caption().endsWith(QStringLiteral(" : ") + QString(25, u'x')));
+    EXPECT_TRUE(o->Caption().startsWith(GetText(12000)));
+}
+
+TEST(ArcTextObject, RecordRoundTripsByteForByte)
+{
+    const struct { long double start, end; const char *startText, *endText; } cases[] = {
+        {270, 90, "270", "90"},
+        {33.690067525979785L, 359.5L, "33.6900675259798", "359.5"},
+    };
+    for (const auto &c : cases) {
+        auto o = MakeArc(QStringLiteral("Round"));
+        o->BackColored = true;
+        o->FullRing = true;
+        o->StartAngle = c.start;
+        o->EndAngle = c.end;
+        o->FontDescr->Assign(QStringLiteral("DejaVu Serif"), 14, 16);
+        const QByteArray expected = Bytes()
+                                        .i32(5).i32(2).i32(1000).i32(1000).i32(2000).i32(2000)
+                                        .i32(1).line("DejaVu Serif").i32(16).i32(14)
+                                        .line("Round").i32(0x0000FF).i32(0xFF0000).u8(1).u8(1)
+                                        .line(c.startText).line(c.endText)
+                                        .data;
+        EXPECT_EQ(Save(*o), expected);
+        auto back = Load(expected);
+        EXPECT_EQ(Save(*back), expected);
+        EXPECT_EQ(back->Text, QStringLiteral("Round"));
+        EXPECT_TRUE(back->FullRing);
+        EXPECT_EQ(back->FontDescr->PointSize, 14);
+    }
+}
+
+TEST(ArcTextObject, LegacyRecordIsWrittenBackInTheCurrentForm)
+{
+    const QByteArray v1 = Bytes()
+                              .i32(5).i32(1).i32(300).i32(400).i32(500).i32(600)
+                              .line("Old Face").i32(1).i32(10)
+                              .line("Old").i32(0x010203).i32(0x040506).u8(0).u8(1)
+                              .line("270").line("90")
+                              .data;
+    auto o = Load(v1);
+    EXPECT_EQ(o->RecordVersion, 2);
+    EXPECT_EQ(o->FontDescr->FaceName, QStringLiteral("Old Face"));
+    EXPECT_EQ(o->FontDescr->Attributes, 1);
+    EXPECT_EQ(o->FontDescr->PointSize, 10);
+    EXPECT_FALSE(o->BackColored);
+    EXPECT_TRUE(o->FullRing);
+    EXPECT_EQ(o->StartAngle, 270.0L);
+    EXPECT_EQ(o->EndAngle, 90.0L);
+    const QByteArray v2 = Bytes()
+                              .i32(5).i32(2).i32(300).i32(400).i32(500).i32(600)
+                              .i32(1).line("Old Face").i32(1).i32(10)
+                              .line("Old").i32(0x010203).i32(0x040506).u8(0).u8(1)
+                              .line("270").line("90")
+                              .data;
+    EXPECT_EQ(Save(*o), v2);
+}
+
+TEST(ArcTextObject, DamagedRecordsRaise)
+{
+    const QByteArray whole = Bytes()
+                                 .i32(5).i32(2).i32(0).i32(0).i32(100).i32(100)
+                                 .i32(1).line("DejaVu Sans").i32(0).i32(12)
+                                 .line("x").i32(0).i32(0).u8(0).u8(0)
+                                 .line("270").line("90")
+                                 .data;
+    for (qsizetype cut : {qsizetype(8), qsizetype(30), whole.size() - 4}) {
+        QBuffer buf;
+        buf.setData(whole.left(cut));
+        buf.open(QIODevice::ReadOnly);
+        Stream s(buf);
+        s.ReadInt32();
+        EXPECT_THROW(TCtrlObject::CreateFromStream<TArcTextCtrlObject>(nullptr, s), EStreamError) << cut;
+    }
+    QByteArray bad = whole;
+    bad.replace("270\r\n", "north\r\n");
+    QBuffer buf;
+    buf.setData(bad);
+    buf.open(QIODevice::ReadOnly);
+    Stream s(buf);
+    s.ReadInt32();
+    EXPECT_THROW(TCtrlObject::CreateFromStream<TArcTextCtrlObject>(nullptr, s), EConvertError);
+}
+
+TEST(ArcTextObject, PixelsFollowTheEllipse)
+{
+    // A single wide flat glyph: at the top it lies flat, at 3 o'clock it stands.
+    DefaultFontName = QStringLiteral("DejaVu Sans");
+    DefaultPointSize = 14;
+    QImage img(300, 300, QImage::Format_RGB32);
+    QPainter painter(&img);
+    QPainterCanvas canvas(painter);
+    ScaleX = ScaleY = 1000;
+    OriginX = OriginY = 0;
+    Printing = true;
+    PrinterCanvas = &canvas;
+    const int cx = 200, cy = 200; // the object is 200 by 200 at (100, 100)
+    canvas.SetFont(TFontDescr().GetFont());
+    const int ch = canvas.TextHeight(QStringLiteral("\u2014")), xw = canvas.TextWidth(QStringLiteral("X"));
+    const int rx = 100 - xw + xw / 2, ry = 100 - ch + ch / 2;
+
+    struct Ink { int left = 1000, right = -1, bottom = 1000, top = -1; };
+    auto draw = [&](long double start, long double end, bool band) {
+        img.fill(Qt::white);
+        auto o = MakeArc(QStringLiteral("\u2014"));
+        o->TextColor = 0x000000;
+        o->StartAngle = start;
+        o->EndAngle = end;
+        o->BackColored = band;
+        o->FullRing = true;
+        o->Draw();
+        Ink ink;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (const QRgb p = img.pixel(x, 299 - y); qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128) {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ink.bottom = std::min(ink.bottom, y);
+                    ink.top = std::max(ink.top, y);
+                }
+        return ink;
+    };
+
+    const Ink top = draw(270, 90, false);
+    ASSERT_GE(top.right, 0);
+    EXPECT_GT(top.right - top.left, 3 * (top.top - top.bottom)); // flat
+    EXPECT_NEAR((top.left + top.right) / 2.0, cx, 2);
+    EXPECT_NEAR((top.bottom + top.top) / 2.0, cy + ry, ch / 4.0);
+
+    const Ink right = draw(90, 90, false);
+    ASSERT_GE(right.right, 0);
+    EXPECT_GT(right.top - right.bottom, 3 * (right.right - right.left)); // standing
+    EXPECT_NEAR((right.bottom + right.top) / 2.0, cy, 2);
+    EXPECT_NEAR((right.left + right.right) / 2.0, cx + rx, ch / 4.0);
+
+    // The full ring: closed all around, its whole thickness covered.
+    draw(270, 90, true);
+    const QRgb red = qRgb(255, 0, 0);
+    const int inner = 100 - ch;
+    for (int d = inner + 1; d < inner + ch; ++d) {
+        EXPECT_EQ(img.pixel(cx, 299 - (cy - d)), red) << "below, " << d;
+        EXPECT_EQ(img.pixel(cx - (100 - xw) - (d - inner), 299 - cy), red) << "left, " << d;
+    }
+    EXPECT_EQ(img.pixel(cx, 299 - cy), qRgb(255, 255, 255)); // the middle stays free
+
+    Printing = false;
+    PrinterCanvas = nullptr;
+    ScaleX = ScaleY = 0;
+}
