@@ -36,6 +36,9 @@ TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
 
 namespace {
 
+// A device position from a sum that may leave 32 bits (a damaged file's geometry).
+int Clamped(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // The characters one by one; a pair of surrogates is one character.
 QStringList Characters(const QString &t)
 {
@@ -58,7 +61,7 @@ void TArcTextCtrlObject::Draw()
 
     const int w = GetWidth(), h = GetHeight();
     const int r0 = std::min(w, h) / 2;
-    const int cx = GetLeft() + w / 2, cy = GetBottom() + h / 2;
+    const int64_t cx = int64_t(GetLeft()) + w / 2, cy = int64_t(GetBottom()) + h / 2;
     const QString t = ShortString(Text);
     LineHeight = int16_t(std::clamp(c.TextHeight(t), 0, int(INT16_MAX)));
     const int ch = LineHeight;
@@ -78,7 +81,7 @@ void TArcTextCtrlObject::Draw()
         const double sweep = FullRing ? 360.0 : double(a2 - a1);
         for (int k = 0; k <= ch; ++k) {
             c.SetPenWidth(k == 0 || k == ch ? 1 : 2);
-            c.Arc(cx, cy, rx + k, ry + k, double(a1), sweep);
+            c.Arc(Clamped(cx), Clamped(cy), rx + k, ry + k, double(a1), sweep);
         }
     }
     c.SetPenWidth(1);
@@ -100,7 +103,7 @@ void TArcTextCtrlObject::Draw()
         c.SetCharDirection(RoundToInt(rx * cs), RoundToInt(-ry * sn));
         c.SetCharMode(2);
         const int ex = RoundToInt(rx * sn), ey = RoundToInt(ry * cs);
-        c.TextOut(cx + ex + offX, cy + ey + offY - ch / 4, ch1);
+        c.TextOut(Clamped(cx + ex + offX), Clamped(cy + ey + offY - ch / 4), ch1);
         c.SetCharDirection(1, 0);
         c.SetCharMode(1);
     }

@@ -301,6 +301,18 @@ TEST(ArcTextObject, DamagedRecordsRaise)
     EXPECT_THROW(TCtrlObject::CreateFromStream<TArcTextCtrlObject>(nullptr, s), EConvertError);
 }
 
+TEST(ArcTextObject, ExtremeGeometryDrawsWithoutOverflow)
+{
+    for (int32_t v : {INT32_MAX, INT32_MIN}) {
+        RecordingView view(1000, 1000, v, v);
+        auto o = MakeArc(QStringLiteral("far"));
+        o->X = o->Y = o->W = o->H = v;
+        o->BackColored = true;
+        o->Draw();
+        EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("TextOut(")).size(), 3);
+    }
+}
+
 TEST(ArcTextObject, PixelsFollowTheEllipse)
 {
     // A single wide flat glyph: at the top it lies flat, at 3 o'clock it stands.

@@ -1,0 +1,146 @@
+// Elliptic arcs on the painter canvas, checked by their pixels, and as the
+// recording canvas writes them down.
+#include "platform/painter_canvas.h"
+#include "platform/recording_canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF, Black = 0x000000;
+
+struct ArcTest : ::testing::Test
+{
+    QImage image = [] {
+        QImage i(160, 150, QImage::Format_RGB32);
+        i.fill(Qt::white);
+        return i;
+    }();
+    QPainter painter{&image};
+    QPainterCanvas canvas{painter};
+
+    uint32_t Pixel(int x, int y) const { return image.pixel(x, image.height() - 1 - y) & 0xFFFFFF; }
+
+    struct Ink { int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN, count = 0; };
+    Ink InkOf() const
+    {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (Pixel(x, y) != White) {
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                    ink.bottom = std::min(ink.bottom, y), ink.top = std::max(ink.top, y);
+                    ++ink.count;
+                }
+        return ink;
+    }
+};
+
+} // namespace
+
+TEST_F(ArcTest, WholeEllipseReachesItsRadiiWithoutGaps)
+{
+    canvas.SetPenColor(Black);
+    canvas.Arc(80, 70, 60, 40, 0, 360);
+    const Ink ink = InkOf();
+    EXPECT_EQ(ink.left, 20);
+    EXPECT_EQ(ink.right, 140);
+    EXPECT_EQ(ink.bottom, 30);
+    EXPECT_EQ(ink.top, 110);
+    EXPECT_EQ(Pixel(80, 70), White);
+    // Every column across it is crossed at the top and at the bottom.
+    for (int x = 20; x <= 140; ++x) {
+        bool above = false, below = false;
+        for (int y = 70; y <= 110; ++y)
+            above |= Pixel(x, y) == Black;
+        for (int y = 30; y <= 70; ++y)
+            below |= Pixel(x, y) == Black;
+        EXPECT_TRUE(above && below) << x;
+    }
+    // A thin outline: at the top one or two pixels deep.
+    EXPECT_EQ(Pixel(80, 110), Black);
+    EXPECT_EQ(Pixel(80, 108), White);
+}
+
+TEST_F(ArcTest, PartialArcRunsClockwiseFromItsStart)
+{
+    // Which of the quarters around 45, 135, 225 and 315 degrees the arc passes.
+    const struct { double start, sweep; bool q45, q135, q225, q315; } cases[] = {
+        {0, 90, true, false, false, false},    {270, 180, true, false, false, true},
+        {90, 180, false, true, true, false},   {180, -90, false, true, false, false},
+        {-90, 90, false, false, false, true},  {300, 120, true, false, false, true},
+        {0, 0, false, false, false, false},
+    };
+    // Near the circle's point at A degrees.
+    auto near = [this](double a) {
+        const int x = 80 + int(std::lround(50 * std::sin(a * M_PI / 180)));
+        const int y = 70 + int(std::lround(50 * std::cos(a * M_PI / 180)));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (Pixel(x + dx, y + dy) == Black)
+                    return true;
+        return false;
+    };
+    for (const auto &c : cases) {
+        image.fill(Qt::white);
+        canvas.SetPenColor(Black);
+        canvas.Arc(80, 70, 50, 50, c.start, c.sweep);
+        EXPECT_EQ(near(45), c.q45) << c.start << " " << c.sweep;
+        EXPECT_EQ(near(135), c.q135) << c.start << " " << c.sweep;
+        EXPECT_EQ(near(225), c.q225) << c.start << " " << c.sweep;
+        EXPECT_EQ(near(315), c.q315) << c.start << " " << c.sweep;
+    }
+}
+
+TEST_F(ArcTest, WidePenPaintsUpAndRightOfThePoint)
+{
+    canvas.SetPenColor(Black);
+    canvas.SetPenWidth(2);
+    canvas.Arc(80, 70, 50, 50, 0, 360);
+    const Ink ink = InkOf();
+    EXPECT_EQ(ink.left, 30);
+    EXPECT_EQ(ink.right, 131);
+    EXPECT_EQ(ink.bottom, 20);
+    EXPECT_EQ(ink.top, 121);
+}
+
+TEST_F(ArcTest, InvertedArcDrawnTwiceRestores)
+{
+    canvas.SetBrushColor(0x3366CC);
+    canvas.FillRect({10, 10, 100, 100});
+    const QImage before = image.copy();
+    canvas.SetMix(Mix::Invert);
+    canvas.SetPenWidth(3);
+    canvas.Arc(60, 60, 45, 30, 30, 300);
+    EXPECT_NE(image, before);
+    canvas.Arc(60, 60, 45, 30, 30, 300);
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(ArcTest, DegenerateArcsStayFinite)
+{
+    canvas.SetPenColor(Black);
+    canvas.Arc(80, 70, 0, 0, 0, 360); // a dot
+    EXPECT_EQ(InkOf().count, 1);
+    canvas.Arc(80, 70, 0, 30, 1e300, 1e300); // flat, with absurd angles
+    const Ink ink = InkOf();
+    EXPECT_EQ(ink.left, 80);
+    EXPECT_EQ(ink.right, 80);
+    EXPECT_EQ(ink.bottom, 40);
+    EXPECT_EQ(ink.top, 100);
+    // Negative radii mirror the arc: its start at straight up lies left for a negative rx.
+    image.fill(Qt::white);
+    canvas.Arc(80, 70, -50, 50, 45, 90);
+    EXPECT_LT(InkOf().right, 80);
+}
+
+TEST(RecordingCanvasArc, WritesCentreRadiiAndAngles)
+{
+    RecordingCanvas rec;
+    rec.Arc(10, 20, 30, 40, 270, 180);
+    rec.Arc(1, 2, 3, 4, 33.5, 359.25);
+    EXPECT_EQ(rec.Calls, (QStringList{QStringLiteral("Arc(10,20,30,40,270,180)"), QStringLiteral("Arc(1,2,3,4,33.5,359.25)")}));
+}
