@@ -153,11 +153,12 @@ void TForm11::Panel1OnClick(int px, int py)
     const long double r = std::sqrt((long double)dx * dx + (long double)dy * dy);
     if (r == 0)
         return;
+    // The arcsine gives -90 .. 90; the quadrant turns it into 0 .. 360.
     long double a = std::asin(dx / r) * 180 / std::numbers::pi_v<long double>;
     if (dy < 0 || (dx < 0 && dy == 0))
-        a = 180 - a;
+        a = 180 - a; // the lower half, and straight left
     else if (dx < 0)
-        a += 360;
+        a += 360; // the upper left quarter
     if (RadioButton1->isChecked())
         StartAngle = a;
     else
