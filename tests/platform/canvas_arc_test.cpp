@@ -137,6 +137,20 @@ TEST_F(ArcTest, DegenerateArcsStayFinite)
     EXPECT_LT(InkOf().right, 80);
 }
 
+TEST_F(ArcTest, ArcTracedIntoAPathFillsItsInside)
+{
+    canvas.SetPenColor(Black);
+    canvas.BeginPath();
+    canvas.Arc(80, 70, 40, 30, 0, 360);
+    EXPECT_EQ(InkOf().count, 0); // traced, not drawn
+    canvas.EndPath();
+    canvas.FillPath();
+    EXPECT_EQ(Pixel(80, 70), Black);
+    EXPECT_EQ(Pixel(80 + 35, 70), Black);
+    EXPECT_EQ(Pixel(80 + 45, 70), White);
+    EXPECT_EQ(Pixel(80, 70 + 35), White);
+}
+
 TEST(RecordingCanvasArc, WritesCentreRadiiAndAngles)
 {
     RecordingCanvas rec;
