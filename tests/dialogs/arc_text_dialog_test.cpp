@@ -2,6 +2,7 @@
 #include "dialogs/arc_text_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "mainwindow/commands.h"
+#include "dialog_support.h"
 #include "mainwindow/window_support.h"
 #include "objects/arc_text_object.h"
 #include "platform/color_select.h"
@@ -36,28 +37,6 @@ void ClickDial(TForm11 &f, int dx, int dy)
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.Panel1, &press);
     QApplication::sendEvent(f.Panel1, &release);
-}
-
-void ExpectColourPick(uint32_t rgb)
-{
-    Modal::ExpectDialog([rgb](QDialog &d) {
-        WinSendMsg(WinHandle(&d), CSN_COLORPICKED, MPFROMLONG(rgb), 0);
-        qobject_cast<QPushButton *>(WinWidget(WinWindowFromID(WinHandle(&d), 108)))->click();
-    });
-}
-
-void ExpectFontPick(const QString &face, const QString &size)
-{
-    Modal::ExpectDialog([face, size](QDialog &d) {
-        auto &fd = static_cast<TFontDialog &>(d);
-        for (auto [combo, text] : {std::pair{fd.FNameCombo, face}, {fd.FSizeCombo, size}}) {
-            const int i = combo->findText(text);
-            ASSERT_GE(i, 0) << text.toStdString();
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-        }
-        Control<QPushButton>(&d, "BitBtn1")->click();
-    });
 }
 
 struct Document : Window

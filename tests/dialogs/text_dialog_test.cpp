@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/text_dialog.h"
+#include "dialog_support.h"
 #include "mainwindow/window_support.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
@@ -22,30 +23,6 @@ TForm3 &Dialog(QDialog &d)
     auto *f = qobject_cast<TForm3 *>(&d);
     EXPECT_NE(f, nullptr);
     return *f;
-}
-
-// The colour dialog, answered through its own messages: the wheel's notice
-// of a pick, then its OK button.
-void ExpectColourPick(uint32_t rgb)
-{
-    Modal::ExpectDialog([rgb](QDialog &d) {
-        WinSendMsg(WinHandle(&d), CSN_COLORPICKED, MPFROMLONG(rgb), 0);
-        qobject_cast<QPushButton *>(WinWidget(WinWindowFromID(WinHandle(&d), 108)))->click();
-    });
-}
-
-void ExpectFontPick(const QString &face, const QString &size)
-{
-    Modal::ExpectDialog([face, size](QDialog &d) {
-        auto &fd = static_cast<TFontDialog &>(d);
-        for (auto [combo, text] : {std::pair{fd.FNameCombo, face}, {fd.FSizeCombo, size}}) {
-            const int i = combo->findText(text);
-            ASSERT_GE(i, 0) << text.toStdString();
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-        }
-        Control<QPushButton>(&d, "BitBtn1")->click();
-    });
 }
 
 struct Document : Window
