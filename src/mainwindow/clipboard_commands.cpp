@@ -1,14 +1,17 @@
 // The commands that arrive by number: the internal clipboard, which holds one
 // object record and is never shared with other programs, and the inserts.
 #include "core/helpers.h"
+#include "imaging/open_image_dialog.h"
 #include "mainwindow/main_window.h"
 #include "objects/arc_text_object.h"
+#include "objects/bitmap_object.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/shape_object.h"
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "platform/help.h"
+#include "platform/modal.h"
 #include "platform/retained_panel.h"
 #include "platform/stream.h"
 
@@ -61,6 +64,15 @@ void TForm1::InsertTextCommand(TMessage &message)
     message.Handled = 1;
 }
 
+void TForm1::InsertBitmapCommand(TMessage &message)
+{
+    TOpenImageDialog dialog(this);
+    // OK without a file in focus chose nothing: no empty picture is placed.
+    if (Modal::Run(dialog) == cmdOK && !dialog.FileName.isEmpty())
+        ADDOBJECT(TBitmapCtrlObject::CreateFromFile(dialog.FileName, Panel1));
+    message.Handled = 1;
+}
+
 void TForm1::InsertTextAreaCommand(TMessage &message)
 {
     ADDOBJECT(TCtrlObject::CreateInteractive<TTextAreaCtrlObject>(Panel1));
@@ -79,8 +91,6 @@ void TForm1::InsertArcTextCommand(TMessage &message)
     message.Handled = 1;
 }
 
-// The other kinds join as they are built; until then their commands do nothing.
-void TForm1::InsertBitmapCommand(TMessage &message) { message.Handled = 1; }
 void TForm1::PrintCommand(TMessage &message)
 {
     Button2OnClick();

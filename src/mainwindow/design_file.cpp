@@ -6,6 +6,7 @@
 #include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "objects/arc_text_object.h"
+#include "objects/bitmap_object.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/shape_object.h"
@@ -166,12 +167,10 @@ void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)
     TCtrlObject *obj = nullptr;
     switch (typeCode) {
     case tcText: obj = TCtrlObject::CreateFromStream<TTextCtrlObject>(Panel1, stream); break;
+    case tcBitmap: obj = TCtrlObject::CreateFromStream<TBitmapCtrlObject>(Panel1, stream); break;
     case tcTextArea: obj = TCtrlObject::CreateFromStream<TTextAreaCtrlObject>(Panel1, stream); break;
     case tcArcText: obj = TCtrlObject::CreateFromStream<TArcTextCtrlObject>(Panel1, stream); break;
     case tcShape: obj = TCtrlObject::CreateFromStream<TGeometricCtrlObject>(Panel1, stream); break;
-    case tcBitmap:
-        // Records carry no length: a kind that cannot be read cannot be skipped.
-        throw EStreamError(QStringLiteral("Objects of kind %1 cannot be read").arg(typeCode));
     default: return;
     }
     ADDOBJECT(obj);

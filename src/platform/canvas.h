@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPolygon>
 #include <QString>
 #include <cstdint>
@@ -78,4 +79,10 @@ public:
     // A sweep of 360 or more is the whole ellipse, one of 0 draws nothing.
     // Negative radii mirror the arc, as the formula says.
     virtual void Arc(int cx, int cy, int rx, int ry, double start, double sweep) = 0;
+
+    // The image stretched over the box from (left, bottom) to (right, top),
+    // edges included, its first row at the top; each device pixel takes the
+    // image pixel under it. It is drawn over what is there, whatever the
+    // pen's mix, and keeps to the clip.
+    virtual void StretchBitmap(const TRect &r, const QImage &image) = 0;
 };

@@ -344,3 +344,17 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
     // Square caps cover the end pixels, as a line's lengthened ends do.
     Figure(arc, cx, cy, Qt::RoundJoin, whole ? Qt::FlatCap : Qt::SquareCap);
 }
+
+void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    if (!Prepare(0, std::min(r.Left, r.Right), std::min(r.Bottom, r.Top)))
+        return;
+    // A picture is copied, not mixed with the pen; pixels are repeated or
+    // dropped, never blended, as the label's printer would show them.
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.drawImage(ToQt(r), image);
+    Drawn();
+}

@@ -61,6 +61,7 @@ public:
     void EndPath() override;
     void FillPath() override;
     void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
+    void StretchBitmap(const TRect &r, const QImage &image) override;
 
     // A clip of the device itself, in Qt pixels, that every drawing keeps
     // to; SetClip narrows it and ClearClip returns to it. A window panel

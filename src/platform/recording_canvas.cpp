@@ -141,3 +141,8 @@ void RecordingCanvas::Arc(int cx, int cy, int rx, int ry, double start, double s
 {
     Calls << QStringLiteral("Arc(%1,%2,%3,%4,%5,%6)").arg(cx).arg(cy).arg(rx).arg(ry).arg(start).arg(sweep);
 }
+
+void RecordingCanvas::StretchBitmap(const TRect &r, const QImage &image)
+{
+    Calls << QStringLiteral("StretchBitmap(%1,%2x%3)").arg(Box(r)).arg(image.width()).arg(image.height());
+}

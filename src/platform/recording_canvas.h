@@ -15,6 +15,7 @@
 //   RoundedOutline(l,b,r,t,rx,ry)  Ellipse(cx,cy,rx,ry)  Polygon(x1,y1,x2,y2,...)
 //   BeginPath()  EndPath()  FillPath()
 //   Arc(cx,cy,rx,ry,start,sweep)       angles in degrees as QString::arg writes them
+//   StretchBitmap(l,b,r,t,WxH)         the box and the image's size
 #include "platform/canvas.h"
 
 #include <QStringList>
@@ -73,6 +74,7 @@ public:
     void EndPath() override;
     void FillPath() override;
     void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
+    void StretchBitmap(const TRect &r, const QImage &image) override;
 
 private:
     int m_width, m_height;
