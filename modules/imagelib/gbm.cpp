@@ -227,7 +227,9 @@ GBM_ENTRY int32_t gbm_io_open(const char *fn, int32_t mode)
     if (!fn)
         return -1;
     const int access = mode & GBM_O_RDWR ? O_RDWR : mode & GBM_O_WRONLY ? O_WRONLY : O_RDONLY;
-    return open(fn, access | O_CLOEXEC);
+    // Not waiting for a writer when the name is a pipe: the header read
+    // then finds no plain file and says so.
+    return open(fn, access | O_CLOEXEC | O_NONBLOCK);
 }
 
 GBM_ENTRY int32_t gbm_io_create(const char *fn, int32_t mode)

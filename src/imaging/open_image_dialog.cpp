@@ -191,7 +191,9 @@ void TOpenImageDialog::DirectoryListBox1OnChange()
                           QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (name.startsWith(u'.') || entry.isDir())
+        // Only plain files: a pipe or a device named like a picture would
+        // block the preview's read.
+        if (name.startsWith(u'.') || entry.isDir() || !entry.isFile())
             continue;
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot < 0)

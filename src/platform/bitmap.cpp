@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <bit>
 
@@ -293,6 +294,9 @@ void TBitmap::LoadFromStream(QIODevice &device)
 
 void TBitmap::LoadFromFile(const QString &fileName)
 {
+    // Opening a pipe would wait for a writer; only plain files are read.
+    if (QFileInfo(fileName).exists() && !QFileInfo(fileName).isFile())
+        throw EStreamError(QStringLiteral("Cannot open file %1: it is not a plain file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStreamError(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));

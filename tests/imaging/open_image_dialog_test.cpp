@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST(OpenImageDialog, FilesAreListedByTheTickedTypes)
         run.dir.Write(QLatin1String(name), "x");
     QDir().mkdir(run.dir.Path(QStringLiteral("folder.bmp")));
     QDir().mkdir(run.dir.Path(QStringLiteral("sub")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(run.dir.Path(QStringLiteral("pipe.bmp"))).constData(), 0600), 0);
     TOpenImageDialog d;
     RunDialog(d, [&](TOpenImageDialog &d) {
         EXPECT_EQ(Items(d.ListBox1), (QStringList{"a.bmp", "B.BMP"}));

@@ -13,6 +13,7 @@
 #include "test_support.h"
 
 #include <QPainter>
+#include <sys/stat.h>
 
 namespace {
 
@@ -265,4 +266,24 @@ TEST(BitmapObject, ReadsOtherTypesOnlyThroughTheLibrary)
     EXPECT_TRUE(none->Bitmap->Empty());
     EXPECT_EQ(none->FileName, png);
     EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001)});
+}
+
+TEST(BitmapObject, APipeNamedLikeAPictureIsRefusedWithoutWaiting)
+{
+    ImageRun run;
+    const QString pipe = run.dir.Path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct { bool library; QString message; } cases[] = {
+        {true, TGBM().ErrorText(GBM_ERR_READ)},
+        {false, GetText(10001)},
+    };
+    for (const auto &c : cases) {
+        if (!c.library)
+            WithoutLibrary();
+        Modal::Reset();
+        Modal::ExpectMessage(cmdOK);
+        std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(pipe, nullptr));
+        EXPECT_TRUE(o->Bitmap->Empty());
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message});
+    }
 }
