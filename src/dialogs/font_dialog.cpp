@@ -113,7 +113,7 @@ void ForEachListedSize(const InstalledFont &f, F add)
 
 } // namespace
 
-TFontDialog::TFontDialog(QWidget *owner) : QDialog(owner)
+TFontDialog::TFontDialog(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(QStringLiteral("%17000"));
@@ -156,14 +156,6 @@ TFontDialog::TFontDialog(QWidget *owner) : QDialog(owner)
     FontDialogOnCreate();
 }
 
-void TFontDialog::showEvent(QShowEvent *event)
-{
-    if (!m_setupDone) {
-        m_setupDone = true;
-        RunGuarded([this] { Dialog1OnSetupShow(); });
-    }
-    QDialog::showEvent(event);
-}
 
 QString TFontDialog::FaceText() const { return FNameCombo->currentText(); }
 void TFontDialog::SetFaceText(const QString &text) { SetComboText(FNameCombo, text); }

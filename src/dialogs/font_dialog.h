@@ -2,6 +2,8 @@
 // The program's own font picker: installed faces, a size box, five style
 // boxes and an example. The chosen font lives in the controls only: the face
 // text, the size text and the check boxes.
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QString>
@@ -11,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class Panel;
 
-class TFontDialog : public QDialog
+class TFontDialog : public TForm
 {
     Q_OBJECT
 public:
@@ -51,12 +53,14 @@ public:
     Panel *FExampleText;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnSetupShow() override
+    {
+        Dialog1OnSetupShow();
+    }
 
 private:
     QString FaceText() const;
     void SetFaceText(const QString &text);
     QString SizeText() const;
     void SetSizeText(const QString &text);
-    bool m_setupDone = false;
 };

@@ -8,7 +8,7 @@
 
 #include <QShowEvent>
 
-PropertyDialog::PropertyDialog(QWidget *owner) : QDialog(owner), ColorWheel1(new TColorWheel(this))
+PropertyDialog::PropertyDialog(QWidget *owner) : TForm(owner), ColorWheel1(new TColorWheel(this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
@@ -19,19 +19,6 @@ void PropertyDialog::SetFontDescr(const TFontDescr &src) { FontDescr = std::make
 
 void PropertyDialog::OnSetupShow() { TranslateForm(this); }
 
-void PropertyDialog::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    RunGuarded([this] {
-        if (!m_setupDone) {
-            m_setupDone = true;
-            OnSetupShow();
-        }
-        OnShow();
-    });
-}
 
 bool PropertyDialog::ChooseColor(uint32_t &colour)
 {

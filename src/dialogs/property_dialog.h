@@ -11,7 +11,7 @@
 
 class TColorWheel;
 
-class PropertyDialog : public QDialog
+class PropertyDialog : public TForm
 {
     Q_OBJECT
 public:
@@ -27,10 +27,7 @@ public:
 
 protected:
     // Set-up, once before the first show: the texts are translated.
-    virtual void OnSetupShow();
-    // Each show: the controls are loaded from the fields.
-    virtual void OnShow() {}
-    void showEvent(QShowEvent *e) override;
+    void OnSetupShow() override;
 
     // The colour button: true when a new colour was chosen into Colour.
     bool ChooseColor(uint32_t &colour);
@@ -38,5 +35,4 @@ protected:
     bool ChooseFont();
 
 private:
-    bool m_setupDone = false;
 };

@@ -52,7 +52,7 @@ QString WithSlash(const QString &dir) { return dir.endsWith(u'/') ? dir : dir + 
 
 } // namespace
 
-TOpenImageDialog::TOpenImageDialog(QWidget *owner) : QDialog(owner)
+TOpenImageDialog::TOpenImageDialog(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("OpenImageDialog"));
     setWindowTitle(QStringLiteral("%101000"));
@@ -98,14 +98,6 @@ TOpenImageDialog::TOpenImageDialog(QWidget *owner) : QDialog(owner)
 
 TOpenImageDialog::~TOpenImageDialog() { OpenImageDialogOnDestroy(); }
 
-void TOpenImageDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_setupDone)
-        return;
-    m_setupDone = true;
-    RunGuarded([this] { OpenImageDialogOnSetupShow(); });
-}
 
 bool TOpenImageDialog::eventFilter(QObject *watched, QEvent *event)
 {

@@ -9,6 +9,8 @@
 // none was).
 #include "platform/bitmap.h"
 
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -21,7 +23,7 @@ class QListWidget;
 class QPushButton;
 class TGBM;
 
-class TOpenImageDialog : public QDialog
+class TOpenImageDialog : public TForm
 {
     Q_OBJECT
 public:
@@ -56,10 +58,12 @@ public:
     static QStringList SplitExtensions(const QString &list);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnSetupShow() override
+    {
+        OpenImageDialogOnSetupShow();
+    }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AddType(const QString &extension);
-    bool m_setupDone = false;
 };

@@ -83,7 +83,7 @@ const ControlDef NoticeControls[] = {
 
 } // namespace
 
-TForm10::TForm10(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+TForm10::TForm10(QWidget *owner) : TForm(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("%13000"));
@@ -102,11 +102,3 @@ TForm10::TForm10(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
 
 void TForm10::Form10OnSetupShow() { TranslateForm(this); }
 
-void TForm10::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous() || m_setupDone)
-        return;
-    m_setupDone = true;
-    RunGuarded([this] { Form10OnSetupShow(); });
-}

@@ -1,6 +1,8 @@
 #pragma once
 // Backups of the open document: where they go, what they are called, the
 // list of those made in this run, and the notice shown while one is written.
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -36,7 +38,7 @@ QString NewBackupName();
 bool InBackupDir(const QString &path);
 
 // The notice shown while a backup is written.
-class TForm10 : public QDialog
+class TForm10 : public TForm
 {
     Q_OBJECT
 public:
@@ -45,8 +47,10 @@ public:
     void Form10OnSetupShow();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void OnSetupShow() override
+    {
+        Form10OnSetupShow();
+    }
 
 private:
-    bool m_setupDone = false;
 };

@@ -51,7 +51,7 @@ int SortedPosition(const QComboBox *box, const QString &text)
 
 } // namespace
 
-TForm13::TForm13(QWidget *owner) : QDialog(owner)
+TForm13::TForm13(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("%15000"));
@@ -94,19 +94,6 @@ TForm13::TForm13(QWidget *owner) : QDialog(owner)
     BindClick(BitBtn1, [this] { BitBtn1OnClick(); });
 }
 
-void TForm13::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    RunGuarded([this] {
-        if (!m_setupDone) {
-            m_setupDone = true;
-            Form13OnSetupShow();
-        }
-        Form13OnShow();
-    });
-}
 
 void TForm13::Form13OnSetupShow()
 {

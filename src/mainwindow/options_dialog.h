@@ -2,6 +2,8 @@
 // The options dialog: backups, the grid, images in saved files, the
 // language and the tool palette's text mode. It works on its controls; OK
 // copies them back into the options.
+#include "platform/forms.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class TForm13 : public QDialog
+class TForm13 : public TForm
 {
     Q_OBJECT
 public:
@@ -37,8 +39,11 @@ public:
     void BitBtn1OnClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void OnSetupShow() override
+    {
+        Form13OnSetupShow();
+    }
+    void OnShow() override { Form13OnShow(); }
 
 private:
-    bool m_setupDone = false;
 };

@@ -68,7 +68,7 @@ bool LoadTextFile(const QString &name, QStringList &lines)
     return true;
 }
 
-TForm8::TForm8(QWidget *owner) : QDialog(owner)
+TForm8::TForm8(QWidget *owner) : TForm(owner)
 {
     Form8 = this;
     setObjectName(QStringLiteral("Form8"));
@@ -99,14 +99,6 @@ TForm8::~TForm8()
         Form8 = nullptr;
 }
 
-void TForm8::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous() || m_setupDone)
-        return;
-    m_setupDone = true;
-    RunGuarded([this] { Form8OnSetupShow(); });
-}
 
 void TForm8::resizeEvent(QResizeEvent *e)
 {

@@ -2,6 +2,8 @@
 // The read-me viewer: the read-me file of the chosen language, or the
 // program's own "READ.ME", with a button that switches between the two when
 // the language has a file of its own.
+#include "platform/forms.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,7 @@ class QPlainTextEdit;
 class QPushButton;
 class Panel;
 
-class TForm8 : public QDialog
+class TForm8 : public TForm
 {
     Q_OBJECT
 public:
@@ -28,11 +30,13 @@ public:
     void Form8OnResize();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void OnSetupShow() override
+    {
+        Form8OnSetupShow();
+    }
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    bool m_setupDone = false;
 };
 
 // The read-me that comes with the program, in every language.

@@ -20,7 +20,7 @@ const ControlDef Controls[] = {
 
 } // namespace
 
-TForm12::TForm12(QWidget *owner) : QDialog(owner)
+TForm12::TForm12(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("%14000"));
@@ -33,14 +33,6 @@ TForm12::TForm12(QWidget *owner) : QDialog(owner)
     BindClick(Button1, [this] { Button1OnClick(); });
 }
 
-void TForm12::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous() || m_setupDone)
-        return;
-    m_setupDone = true;
-    RunGuarded([this] { Form12OnSetupShow(); });
-}
 
 void TForm12::Form12OnSetupShow()
 {

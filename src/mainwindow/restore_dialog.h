@@ -1,13 +1,15 @@
 #pragma once
 // The restore dialog: the backups of this run by date and time; OK takes
 // the path of the one chosen.
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QString>
 
 class QListWidget;
 class QPushButton;
 
-class TForm12 : public QDialog
+class TForm12 : public TForm
 {
     Q_OBJECT
 public:
@@ -21,8 +23,10 @@ public:
     void Button1OnClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void OnSetupShow() override
+    {
+        Form12OnSetupShow();
+    }
 
 private:
-    bool m_setupDone = false;
 };

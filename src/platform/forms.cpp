@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -204,6 +205,20 @@ QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table)
         made.append(w);
     }
     return made;
+}
+
+// --- TForm ----------------------------------------------------------------
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_setupDone) {
+        m_setupDone = true;
+        RunGuarded([this] { OnSetupShow(); });
+    }
+    RunGuarded([this] { OnShow(); });
 }
 
 // --- RadioGroup -----------------------------------------------------------

@@ -3,6 +3,7 @@
 // name, its parent, its caption as a text reference and its place as left and
 // bottom from the bottom-left corner of the parent's client area; controls stay
 // anchored there when the parent is resized.
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QList>
@@ -13,7 +14,6 @@
 class QAbstractButton;
 class QButtonGroup;
 class QRadioButton;
-class QDialog;
 
 enum class Ctl {
     Label,
@@ -102,6 +102,24 @@ protected:
 
 private:
     QString m_caption;
+};
+
+// A form of the class library: its set-up handler runs once, before the form
+// is first shown (where it translates its texts), its show handler every time
+// it is shown; both inside the handler guard.
+class TForm : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual void OnSetupShow() {}
+    virtual void OnShow() {}
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_setupDone = false;
 };
 
 // Binds a button's click handler. A button with a modal result closes its

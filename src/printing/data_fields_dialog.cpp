@@ -35,7 +35,7 @@ QTableWidgetItem *FixedItem(const QString &text)
 
 } // namespace
 
-TForm15::TForm15(QWidget *owner) : QDialog(owner)
+TForm15::TForm15(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("Form15"));
@@ -61,14 +61,6 @@ TForm15::TForm15(QWidget *owner) : QDialog(owner)
     BindClick(OkButton2, [this] { OkButton2OnClick(); });
 }
 
-void TForm15::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous() || m_setupDone)
-        return;
-    m_setupDone = true;
-    RunGuarded([this] { Form15OnSetupShow(); });
-}
 
 void TForm15::Form15OnSetupShow()
 {

@@ -5,6 +5,8 @@
 //
 // The caller sets MergeFileName, MergeFieldNames and MergeHeaderLine, runs the
 // dialog and, on cmdOK, takes MergeFieldNames and MergeHeaderLine back.
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class TForm15 : public QDialog
+class TForm15 : public TForm
 {
     Q_OBJECT
 public:
@@ -36,10 +38,12 @@ public:
     void FillFieldGrid();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnSetupShow() override
+    {
+        Form15OnSetupShow();
+    }
 
 private:
-    bool m_setupDone = false;
     // The grid shows the fields of the data file. Until it does (the file
     // could not be read) the names of the grid are none of the document's.
     bool m_filled = false;

@@ -91,7 +91,7 @@ uint32_t RgbOf(uint32_t color, const QPalette &palette)
 
 } // namespace
 
-TForm2::TForm2(QWidget *owner) : QDialog(owner)
+TForm2::TForm2(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("%3000"));
@@ -161,18 +161,6 @@ TForm2::TForm2(QWidget *owner) : QDialog(owner)
 
 TForm2::~TForm2() = default;
 
-void TForm2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!m_setupDone) {
-        m_setupDone = true;
-        RunGuarded([this] { Form2OnSetupShow(); });
-        RunGuarded([this] { ComboBox1OnSetupShow(); });
-    }
-    RunGuarded([this] { Form2OnShow(); });
-}
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {

@@ -21,6 +21,8 @@
 // TemplateName at once.
 #include "printing/template_record.h"
 
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QList>
@@ -43,7 +45,7 @@ class TColorWheel;
 // The dialog-window system colour: the background of new texts without one.
 constexpr uint32_t DialogBackgroundColor = 0x8000001A;
 
-class TForm2 : public QDialog
+class TForm2 : public TForm
 {
     Q_OBJECT
 public:
@@ -127,7 +129,12 @@ public:
     void SaveTemplate(QComboBox *list);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnSetupShow() override
+    {
+        Form2OnSetupShow();
+        ComboBox1OnSetupShow();
+    }
+    void OnShow() override { Form2OnShow(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -136,7 +143,6 @@ private:
     // is read as the exact working value behind it, which the edit's limit
     // may have cut short.
     std::array<QString, 8> m_shown;
-    bool m_setupDone = false;
 };
 
 extern TForm2 *Form2; // the page setup dialog while it runs

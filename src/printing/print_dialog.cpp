@@ -69,7 +69,7 @@ QPixmap SheetPicture()
 
 } // namespace
 
-TForm14::TForm14(QWidget *owner, TPrinter &printer) : QDialog(owner), m_printer(printer)
+TForm14::TForm14(QWidget *owner, TPrinter &printer) : TForm(owner), m_printer(printer)
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QStringLiteral("%18000"));
@@ -106,19 +106,6 @@ TForm14::TForm14(QWidget *owner, TPrinter &printer) : QDialog(owner), m_printer(
     BindClick(BitBtn1, [this] { BitBtn1OnClick(); });
 }
 
-void TForm14::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    RunGuarded([this] {
-        if (!m_setupDone) {
-            m_setupDone = true;
-            Form14OnSetupShow();
-        }
-    });
-    RunGuarded([this] { Form14OnShow(); });
-}
 
 void TForm14::Form14OnSetupShow()
 {

@@ -8,6 +8,8 @@
 // it while printing, besides PrintCount and StartPosition that OK sets.
 #include "platform/printer.h"
 
+#include "platform/forms.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -28,7 +30,7 @@ struct TPrintLabel
     bool Merges = false; // a text of the label names a merge field (Tlabeldata::MERGES)
 };
 
-class TForm14 : public QDialog
+class TForm14 : public TForm
 {
     Q_OBJECT
 public:
@@ -72,12 +74,15 @@ public:
     QPushButton *BitBtn2;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnSetupShow() override
+    {
+        Form14OnSetupShow();
+    }
+    void OnShow() override { Form14OnShow(); }
 
 private:
     bool CurrentLabelMerges() const;
 
     TPrinter &m_printer;
     QList<int> m_entryLabels; // the LabelList index of each entry of CheckListBox1
-    bool m_setupDone = false;
 };
