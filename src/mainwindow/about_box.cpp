@@ -37,7 +37,7 @@ void OnWhite(QWidget *w)
 
 } // namespace
 
-TAboutBox1::TAboutBox1(QWidget *owner) : QDialog(owner)
+TAboutBox1::TAboutBox1(QWidget *owner) : TForm(owner)
 {
     AboutBox1 = this;
     setObjectName(QStringLiteral("AboutBox1"));
@@ -69,12 +69,6 @@ TAboutBox1::~TAboutBox1()
         AboutBox1 = nullptr;
 }
 
-void TAboutBox1::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        RunGuarded([this] { AboutBox1OnShow(); });
-}
 
 void TAboutBox1::AboutBox1OnShow()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms.h"
 // The about box: the program's picture, its version and where it came from.
 // Its texts are fixed: they read the same in every language.
 #include <QDialog>
@@ -7,7 +8,7 @@ class QLabel;
 class QPushButton;
 class Panel;
 
-class TAboutBox1 : public QDialog
+class TAboutBox1 : public TForm
 {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
     void AboutBox1OnShow();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void OnShow() override { AboutBox1OnShow(); }
 };
 
 extern TAboutBox1 *AboutBox1;
