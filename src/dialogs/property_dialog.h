@@ -33,6 +33,4 @@ protected:
     bool ChooseColor(uint32_t &colour);
     // The font button: true when the font dialog closed with OK.
     bool ChooseFont();
-
-private:
 };

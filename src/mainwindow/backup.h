@@ -51,6 +51,4 @@ protected:
     {
         Form10OnSetupShow();
     }
-
-private:
 };

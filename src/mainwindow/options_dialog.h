@@ -44,6 +44,4 @@ protected:
         Form13OnSetupShow();
     }
     void OnShow() override { Form13OnShow(); }
-
-private:
 };

@@ -35,8 +35,6 @@ protected:
         Form8OnSetupShow();
     }
     void resizeEvent(QResizeEvent *e) override;
-
-private:
 };
 
 // The read-me that comes with the program, in every language.

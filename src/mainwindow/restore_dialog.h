@@ -27,6 +27,4 @@ protected:
     {
         Form12OnSetupShow();
     }
-
-private:
 };
