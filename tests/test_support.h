@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class ScratchDir
 {
 public:
@@ -54,4 +57,19 @@ public:
         EXPECT_EQ(Modal::Pending(), 0) << "queued answers left untaken";
         Modal::Reset();
     }
+};
+
+// Makes writes beyond Bytes fail, as on a full disk.
+struct LimitFileSize
+{
+    rlimit old{};
+    explicit LimitFileSize(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
 };

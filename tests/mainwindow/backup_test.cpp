@@ -20,20 +20,6 @@
 
 namespace {
 
-// Makes writes beyond Bytes fail, as on a full disk.
-struct LimitFileSize
-{
-    rlimit old{};
-    explicit LimitFileSize(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 void AddText(TForm1 &f, const QString &text)
 {
