@@ -1,5 +1,6 @@
 // Rounded boxes, ellipses, polygons and filled paths on the painter canvas,
 // checked by their pixels, and as the recording canvas writes them down.
+#include "image_canvas.h"
 #include "platform/painter_canvas.h"
 #include "platform/recording_canvas.h"
 
@@ -12,31 +13,9 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000;
 
-struct FiguresTest : ::testing::Test
+struct FiguresTest : ::testing::Test, ImageCanvas
 {
-    QImage image = [] {
-        QImage i(100, 80, QImage::Format_RGB32);
-        i.fill(Qt::white);
-        return i;
-    }();
-    QPainter painter{&image};
-    QPainterCanvas canvas{painter};
-
-    uint32_t Pixel(int x, int y) const { return image.pixel(x, image.height() - 1 - y) & 0xFFFFFF; }
-
-    struct Ink { int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN, count = 0; };
-    Ink InkOf() const
-    {
-        Ink ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (Pixel(x, y) != White) {
-                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
-                    ink.bottom = std::min(ink.bottom, y), ink.top = std::max(ink.top, y);
-                    ++ink.count;
-                }
-        return ink;
-    }
+    FiguresTest() : ImageCanvas(100, 80) {}
     // Rows of the ink in which white lies between two inked pixels
     // (the inside of an outline shows as such a gap).
     int RowsWithGaps() const

@@ -1,0 +1,43 @@
+#pragma once
+// A painter canvas on a white image of its own, read back as pixels with the
+// canvas's bottom-left origin.
+#include "platform/painter_canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+
+struct ImageCanvas
+{
+    QImage image;
+    QPainter painter;
+    QPainterCanvas canvas;
+
+    ImageCanvas(int width, int height)
+        : image([&] {
+              QImage i(width, height, QImage::Format_RGB32);
+              i.fill(Qt::white);
+              return i;
+          }()),
+          painter(&image), canvas(painter)
+    {
+    }
+
+    uint32_t Pixel(int x, int y) const { return image.pixel(x, image.height() - 1 - y) & 0xFFFFFF; }
+
+    // The box and number of the pixels that are not white.
+    struct Ink { int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN, count = 0; };
+    Ink InkOf() const
+    {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (Pixel(x, y) != 0xFFFFFF) {
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                    ink.bottom = std::min(ink.bottom, y), ink.top = std::max(ink.top, y);
+                    ++ink.count;
+                }
+        return ink;
+    }
+};
