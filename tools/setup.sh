@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
-          fonts-dejavu-core poppler-utils)
+          fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
