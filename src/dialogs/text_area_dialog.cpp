@@ -279,26 +279,8 @@ void TForm9::Panel1OnPaint(Canvas &c)
     const bool indented = CheckBox2->isEnabled();
     const int firstIndent = indented && CheckBox2->isChecked() ? Indent : 0;
     const int otherIndent = indented && !CheckBox2->isChecked() ? Indent : 0;
-    const QList<TTextAreaLine> lines = WrapTextArea(AreaText, w, firstIndent, otherIndent, c);
-    const int n = int(lines.size());
-    const int fh = c.TextHeight(QString());
-    int y = 0;
-    switch (VertAlign) {
-    case 1: y = h / 2 + ((n - 1) * fh) / 2 - fh / 2; break;
-    case 2: y = h - fh; break;
-    default: y = (n - 1) * fh; break;
-    }
-    for (const TTextAreaLine &line : lines) {
-        int x = line.FirstLine ? firstIndent : otherIndent;
-        if (HorzAlign == 1)
-            x = w / 2 - c.TextWidth(line.Text) / 2;
-        else if (HorzAlign == 2)
-            x = w - c.TextWidth(line.Text);
-        c.TextOut(x, y, line.Text);
-        if (y < 0)
-            break;
-        y -= fh;
-    }
+    DrawTextAreaLines(c, AreaText,
+                      {0, 0, w, h, c.TextHeight(QString()), HorzAlign, VertAlign, firstIndent, otherIndent});
     if (indented)
         c.Line(Indent, h, Indent, 0);
 }

@@ -107,27 +107,32 @@ void TTextAreaCtrlObject::Draw()
     const int firstIndent = indented && IndentFirstLine ? Indent : 0;
     const int otherIndent = indented && !IndentFirstLine ? Indent : 0;
 
-    const QList<TTextAreaLine> lines = WrapTextArea(Text, w, firstIndent, otherIndent, c);
-    const int n = int(lines.size());
+    c.SetClip(r);
+    DrawTextAreaLines(c, Text, {left, bottom, w, h, lh, HorzAlign, VertAlign, firstIndent, otherIndent});
+    c.ClearClip();
+}
+
+void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
+{
+    const QList<TTextAreaLine> lines = WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c);
+    const int n = int(lines.size()), lh = l.LineHeight;
     int y = 0;
-    switch (VertAlign) {
-    case 1: y = h / 2 + ((n - 1) * lh) / 2 - lh / 2; break;
-    case 2: y = h - lh; break;
+    switch (l.VertAlign) {
+    case 1: y = l.Height / 2 + ((n - 1) * lh) / 2 - lh / 2; break;
+    case 2: y = l.Height - lh; break;
     default: y = (n - 1) * lh; break;
     }
-    c.SetClip(r);
     for (const TTextAreaLine &line : lines) {
-        int x = line.FirstLine ? firstIndent : otherIndent;
-        if (HorzAlign == 1)
-            x = w / 2 - c.TextWidth(line.Text) / 2;
-        else if (HorzAlign == 2)
-            x = w - c.TextWidth(line.Text);
-        c.TextOut(left + x, bottom + y, line.Text);
+        int x = line.FirstLine ? l.FirstIndent : l.OtherIndent;
+        if (l.HorzAlign == 1)
+            x = l.Width / 2 - c.TextWidth(line.Text) / 2;
+        else if (l.HorzAlign == 2)
+            x = l.Width - c.TextWidth(line.Text);
+        c.TextOut(l.Left + x, l.Bottom + y, line.Text);
         if (y < 0)
             break;
         y -= lh;
     }
-    c.ClearClip();
 }
 
 QString TTextAreaCtrlObject::Caption()

@@ -25,6 +25,17 @@ struct TTextAreaLine
 // keeps at most 255 characters.
 QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstIndent, int otherIndent, Canvas &c);
 
+// Writes the wrapped lines of Text into a box of Width by Height whose
+// bottom-left corner is (Left, Bottom), LineHeight apart, aligned both ways
+// (0 left or bottom, 1 centre, 2 right or top) with the indents of WrapTextArea.
+// Writing stops with the first line below the box.
+struct TTextAreaLayout
+{
+    int Left = 0, Bottom = 0, Width = 0, Height = 0, LineHeight = 0;
+    int HorzAlign = 0, VertAlign = 0, FirstIndent = 0, OtherIndent = 0;
+};
+void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l);
+
 class TTextAreaCtrlObject : public TCtrlObject
 {
 public:
