@@ -37,15 +37,6 @@ QString Out(int x, int y, const char *text)
 
 QString Dir(int dx, int dy) { return QStringLiteral("SetCharDirection(%1,%2)").arg(dx).arg(dy); }
 
-QByteArray Save(TCtrlObject &o)
-{
-    QBuffer buf;
-    buf.open(QIODevice::ReadWrite);
-    Stream s(buf);
-    o.SaveToStream(s);
-    return buf.data();
-}
-
 // Reads a record as the design file does: the tag first, then the kind's reader.
 std::unique_ptr<TArcTextCtrlObject> Load(const QByteArray &record)
 {

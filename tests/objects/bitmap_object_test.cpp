@@ -44,15 +44,6 @@ struct ImageRun
 
 void WithoutLibrary() { TGBM::ModuleOverride = QStringLiteral("/nonexistent/gbm.so"); }
 
-QByteArray Save(TCtrlObject &o)
-{
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
-    Stream s(buf);
-    o.SaveToStream(s);
-    return buf.data();
-}
-
 // Reads a record from behind its type code; the stream must be used up.
 std::unique_ptr<TBitmapCtrlObject> Load(const QByteArray &record)
 {

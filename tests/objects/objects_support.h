@@ -4,6 +4,8 @@
 #include "objects/ctrl_object.h"
 #include "platform/recording_canvas.h"
 
+#include "platform/stream.h"
+
 #include <QBuffer>
 
 struct RecordingView
@@ -52,3 +54,13 @@ struct Bytes
         return *this;
     }
 };
+
+// The record an object writes, type code first.
+inline QByteArray Save(TCtrlObject &o)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    Stream s(buf);
+    o.SaveToStream(s);
+    return buf.data();
+}

@@ -24,15 +24,6 @@ std::unique_ptr<TGeometricCtrlObject> MakeShape(int32_t kind, bool filled = fals
     return o;
 }
 
-QByteArray Saved(TCtrlObject &o)
-{
-    QBuffer buf;
-    buf.open(QIODevice::ReadWrite);
-    Stream s(buf);
-    o.SaveToStream(s);
-    return buf.data();
-}
-
 std::unique_ptr<TGeometricCtrlObject> Read(const QByteArray &record)
 {
     QBuffer buf;
@@ -72,7 +63,7 @@ TEST(ShapeObject, RecordRoundTripsByteForByte)
     };
     for (const QByteArray &record : records) {
         auto o = Read(record);
-        EXPECT_EQ(Saved(*o), record);
+        EXPECT_EQ(Save(*o), record);
     }
     auto o = Read(records[0]);
     EXPECT_EQ(o->X, 1000);
@@ -85,7 +76,7 @@ TEST(ShapeObject, RecordRoundTripsByteForByte)
     EXPECT_TRUE(o->Filled);
 
     // What a new shape writes: the head, then the four fields in order.
-    EXPECT_EQ(Saved(*MakeShape(3, true)),
+    EXPECT_EQ(Save(*MakeShape(3, true)),
               Bytes().i32(6).i32(1).i32(1000).i32(500).i32(1000).i32(2000).i32(0xFF).i32(0xFF00).i32(3).u8(1).data);
 }
 

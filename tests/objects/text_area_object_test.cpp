@@ -28,15 +28,6 @@ std::unique_ptr<TTextAreaCtrlObject> MakeArea(const QString &text, int width = 2
     return o;
 }
 
-QByteArray Save(TCtrlObject &o)
-{
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
-    Stream s(buf);
-    o.SaveToStream(s);
-    return buf.data();
-}
-
 // Reads a record (with its type code) back.
 std::unique_ptr<TTextAreaCtrlObject> Load(const QByteArray &record)
 {
