@@ -194,7 +194,7 @@ void TForm11::Panel1OnPaint(Canvas &c)
 void TForm11::Panel2OnPaint(Canvas &c)
 {
     const int w = Panel2->width(), h = Panel2->height();
-    const uint32_t fill = Panel2->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    const uint32_t fill = WindowColor(Panel2);
     c.SetMix(Mix::Overpaint);
     c.SetBrushColor(fill);
     c.FillRect({0, 0, w - 1, h - 1});

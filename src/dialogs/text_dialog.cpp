@@ -216,7 +216,7 @@ void TForm3::Panel1OnPaint(Canvas &c)
 {
     const int cw = Panel1->width(), ch = Panel1->height();
     c.SetMix(Mix::Overpaint);
-    const uint32_t fill = CheckBox1->isChecked() ? BackColor : Panel1->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    const uint32_t fill = CheckBox1->isChecked() ? BackColor : WindowColor(Panel1);
     c.SetBrushColor(fill);
     c.SetPenColor(fill);
     c.FillRect({0, 0, cw - 1, ch - 1});

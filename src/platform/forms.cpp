@@ -207,6 +207,16 @@ QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table)
     return made;
 }
 
+uint32_t WindowColor(const QWidget *control)
+{
+    return control->palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+}
+
+uint32_t RgbOf(uint32_t colour, const QWidget *control)
+{
+    return colour & 0x80000000u ? WindowColor(control) : colour;
+}
+
 // --- TForm ----------------------------------------------------------------
 
 void TForm::showEvent(QShowEvent *event)

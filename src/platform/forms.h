@@ -140,6 +140,12 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
+// The control's own window colour as 0x00RRGGBB.
+uint32_t WindowColor(const QWidget *control);
+// A colour of the class library as 0x00RRGGBB for drawing on a control: a
+// system colour (0x80000000 + n) is drawn as the control's window colour.
+uint32_t RgbOf(uint32_t colour, const QWidget *control);
+
 // Looks a control of the form up by name (a typed findChild that must succeed).
 template <typename T>
 T *Control(QWidget *form, const char *name)

@@ -79,16 +79,6 @@ constexpr int ScrollInnerWidth = 330, ScrollInnerHeight = 258;
 
 constexpr int EditLimit = 6; // characters; the last edit has none
 
-// A colour of the class library as 0x00RRGGBB: a system colour
-// (0x80000000 + n) is the palette's colour of its role; the one the dialog
-// gives is the dialog window's background.
-uint32_t RgbOf(uint32_t color, const QPalette &palette)
-{
-    if (color & 0x80000000u)
-        return palette.color(QPalette::Window).rgb() & 0xFFFFFFu;
-    return color;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget *owner) : TForm(owner)
@@ -313,15 +303,14 @@ void TForm2::CheckBox1OnClick()
 
 void TForm2::Panel2OnPaint(Canvas &c)
 {
-    const QPalette &pal = Panel1->palette();
     const int cw = Panel1->width(), ch = Panel1->height();
-    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? DefaultBackColor : DialogBackgroundColor, pal);
+    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? DefaultBackColor : DialogBackgroundColor, Panel1);
     c.SetMix(Mix::Overpaint);
     c.SetBrushColor(fill);
     c.FillRect({0, 0, cw - 1, ch - 1});
     if (DefaultFont)
         c.SetFont(*DefaultFont);
-    c.SetPenColor(RgbOf(DefaultTextColor, pal));
+    c.SetPenColor(RgbOf(DefaultTextColor, Panel1));
     const QString caption = Panel1->Caption();
     c.TextOut(cw / 2 - c.TextWidth(caption) / 2, ch / 2 - c.TextHeight(caption) / 2, caption);
 }
