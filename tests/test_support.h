@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class ScratchDir
 {
@@ -31,6 +32,20 @@ public:
     {
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A FIFO without a writer and a link to /dev/zero: files that a reader
+    // must refuse at once instead of waiting for ever or reading without end.
+    QString MakeFifo(const QString &name) const
+    {
+        const QString path = Path(name);
+        EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    }
+    QString LinkToZero(const QString &name) const
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        return path;
     }
     // The shipped language file, copied in.
     void CopyLanguage() const

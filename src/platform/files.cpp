@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString FindFileNoCase(const QString &name)
 {
     if (name.isEmpty() || QFileInfo::exists(name))
@@ -19,11 +25,40 @@ QString FindFileNoCase(const QString &name)
     return name;
 }
 
+bool OpenRegularFile(QFile &file, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    // O_NONBLOCK keeps open() of a FIFO without a writer from waiting; the
+    // type is checked on the descriptor itself, so a name swapped after a
+    // check cannot slip another kind of file in.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(name);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool ReadWholeFile(const QString &name, QByteArray &data)
 {
-    QFile f(FindFileNoCase(name));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!OpenRegularFile(f, FindFileNoCase(name)))
         return false;
-    data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    const qint64 size = f.size();
+    if (size < 0 || size > qint64(std::numeric_limits<int>::max()))
+        return false;
+    data = f.read(size);
+    return f.error() == QFileDevice::NoError && data.size() == size;
 }
