@@ -1,5 +1,7 @@
 #include "platform/printer_canvas.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,12 @@ TRect Normalized(const TRect &r)
 }
 
 } // namespace
+
+TPrinterCanvas::TPrinterCanvas(QPainter &painter) : QPainterCanvas(painter)
+{
+    // The PDF engine would store pictures as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+}
 
 void TPrinterCanvas::SetMix(Mix mix)
 {

@@ -3,7 +3,8 @@
 // stay texts. Paper has no pixels to invert, so a pen in invert mix draws the
 // inverse of what the sheet shows under the point it starts at: black on the
 // white paper, the inverse of the fill colour over a box filled on this sheet
-// (the topmost box that holds the point).
+// (the topmost box that holds the point). Pictures keep their exact pixels:
+// a label's picture is often a logo or a code that a blurred edge spoils.
 #include "platform/painter_canvas.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 class TPrinterCanvas : public QPainterCanvas
 {
 public:
-    explicit TPrinterCanvas(QPainter &painter) : QPainterCanvas(painter) {}
+    explicit TPrinterCanvas(QPainter &painter);
 
     void SetMix(Mix mix) override;
     void SetBrushColor(uint32_t rgb) override;

@@ -83,19 +83,17 @@ void TForm15::Form15OnSetupShow()
     // Setting the box runs no handler, so it shows the document's choice
     // also when the file cannot be read.
     CheckBox1->setChecked(MergeHeaderLine);
-    MergeData::OpenDataFile(MergeFileName);
     FillFieldGrid();
 }
 
 void TForm15::FillFieldGrid()
 {
     m_filled = false;
-    // After a failed set-up the reader may still hold another file.
-    if (MergeData::DataFileName() != MergeFileName)
-        MergeData::OpenDataFile(MergeFileName);
-    MergeData::FirstRecord();
-    const int n = MergeData::FieldCount();
+    // Emptied first: a file that cannot be read now leaves none of what it held.
     StringGrid1->setRowCount(0);
+    // Opened each time, so that the grid shows the file as it is now.
+    MergeData::OpenDataFile(MergeFileName);
+    const int n = MergeData::FieldCount();
     StringGrid1->setRowCount(n);
 
     QStringList names;

@@ -4,23 +4,61 @@
 #include "platform/files.h"
 #include "platform/text_codec.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <sys/stat.h>
+
 namespace MergeData {
 
 namespace {
 
-// The file is kept as it was read, once; the current record is found by its
+// The file is kept as it was read; the current record is found by its
 // offset in it, so that walking N records reads each byte once instead of
 // building every line up front or searching for line N from the start.
 QString LoadedName;
 QByteArray DataLines;
 qsizetype NextLineStart = 0;  // offset of the line after the current record
+bool OnRecord = false;
 QStringList RecordFields;     // untrimmed
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == 0x1A; }
+// What tells that a file changed since it was read: a file saved again has
+// another size or modification time, one put in its place another inode.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+FileStamp LoadedStamp;
 
-// The line at NextLineStart, as far as text lines are kept; NextLineStart
-// moves behind its line end.
-QString TakeLine()
+// The stamp of the file Name as it is now; stat() does not open the file, so
+// a FIFO cannot block it. A name that is not there has no stamp (size -1).
+FileStamp StampOf(const QString &name)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(FindFileNoCase(name)).constData(), &st) == 0) {
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+    }
+    return stamp;
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == 0x1A; }
+bool IsBlank(QChar c) { return c.unicode() <= 32; }
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The line at NextLineStart, whole; NextLineStart moves behind its line end.
+QByteArrayView TakeLine()
 {
     const char *d = DataLines.constData();
     const qsizetype n = DataLines.size();
@@ -34,11 +72,12 @@ QString TakeLine()
         if (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n')
             ++NextLineStart;
     }
-    return DecodeShortLine(QByteArrayView(d + start, end - start));
+    return QByteArrayView(d + start, end - start);
 }
 
-void SplitRecord(const QString &line)
+void SplitRecord(QByteArrayView bytes)
 {
+    const QString line = DecodeLine(QByteArray::fromRawData(bytes.data(), bytes.size()));
     bool quoting = false;
     QString field;
     for (QChar c : line) {
@@ -55,18 +94,29 @@ void SplitRecord(const QString &line)
         RecordFields.append(field);
 }
 
-bool IsBlank(QChar c) { return c.unicode() <= 32; }
-
 } // namespace
 
 void OpenDataFile(const QString &Name)
 {
-    if (Name != LoadedName) {
+    // The empty name with nothing loaded is a file without records.
+    const FileStamp stamp = Name.isEmpty() && LoadedName.isEmpty() ? LoadedStamp : StampOf(Name);
+    if (Name != LoadedName || !(stamp == LoadedStamp)) {
         QByteArray data;
-        if (!ReadWholeFile(Name, data))
+        if (!ReadWholeFile(Name, data)) {
+            if (Name == LoadedName) {
+                LoadedName.clear();
+                LoadedStamp = FileStamp();
+                DataLines.clear();
+                NextLineStart = 0;
+                OnRecord = false;
+                RecordFields.clear();
+            }
             throw EStreamError(QStringLiteral("Cannot read file %1").arg(Name));
+        }
         DataLines = std::move(data);
         LoadedName = Name;
+        // Taken before the read: a change while reading shows at the next open.
+        LoadedStamp = stamp;
     }
     FirstRecord();
 }
@@ -80,10 +130,19 @@ void FirstRecord()
 bool NextRecord()
 {
     RecordFields.clear();
-    if (NextLineStart >= DataLines.size())
-        return false;
-    SplitRecord(TakeLine());
-    return true;
+    while (NextLineStart < DataLines.size()) {
+        const QByteArrayView line = TakeLine();
+        if (std::all_of(line.begin(), line.end(), IsBlankByte))
+            continue;
+        SplitRecord(line);
+        return OnRecord = true;
+    }
+    return OnRecord = false;
+}
+
+bool HasRecord()
+{
+    return OnRecord;
 }
 
 int32_t FieldCount()

@@ -7,7 +7,8 @@
 // A merge data file is a text file with one record per line; fields are
 // separated by FieldSeparator outside double quotes. Every double quote
 // switches quoting and is dropped. A line ending in a separator has no empty
-// last field; an empty line is a record with no fields.
+// last field. A line of blanks only (or none) is no record: it would print an
+// empty label. Lines are read whole, however long.
 //
 // Only the main thread uses the reader.
 #include <QChar>
@@ -20,15 +21,20 @@ namespace MergeData {
 constexpr QChar FieldSeparator = u',';
 
 // Loads the file Name unless it is the file already loaded (exact,
-// case-sensitive comparison), then goes back to the first record. A file that
-// cannot be read raises EStreamError and leaves the loaded file and the
-// current record as they were; the empty name counts as such a file once a
-// file is loaded.
+// case-sensitive comparison) and has kept its size and modification time,
+// then goes back to the first record. A file that cannot be read raises
+// EStreamError; the empty name counts as such a file once a file is loaded.
+// Another file loaded before stays loaded with its current record; when the
+// loaded file itself can no longer be read, it is forgotten, so that nothing
+// of it is printed from memory.
 void OpenDataFile(const QString &Name);
-// Makes the first line the current record.
+// Makes the first record the current one.
 void FirstRecord();
-// Moves to the next line; false, with no fields, past the last one.
+// Moves to the next record; false, with no fields, past the last one.
 bool NextRecord();
+// True while there is a current record, false past the last one (and in a
+// file without records).
+bool HasRecord();
 // The number of fields of the current record.
 int32_t FieldCount();
 // Field I of the current record without the characters up to a blank at its

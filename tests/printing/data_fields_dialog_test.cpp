@@ -4,6 +4,7 @@
 #include "printing/data_fields_dialog.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
@@ -179,6 +180,61 @@ TEST_F(DataFieldsTest, AFileThatCannotBeReadLeavesTheNames)
     EXPECT_EQ(Modal::MessagesShown().size(), 1);
     EXPECT_EQ(dlg.MergeFieldNames, "A;B");
     EXPECT_FALSE(dlg.MergeHeaderLine);
+}
+
+TEST_F(DataFieldsTest, ShowsTheFileAsItIsNow)
+{
+    const QString file = DataFile("Name,City\n");
+    TForm15 first;
+    Run(first, file, "", true, [](TForm15 &d) {
+        EXPECT_EQ(Column(d, 1), (QStringList{"Name", "City"}));
+        d.CancelButton1->click();
+    });
+
+    // Edited after the last dialog: the next one shows the new first line.
+    dir.Write(QFileInfo(file).fileName(), "Who,Where,When\n");
+    TForm15 edited;
+    Run(edited, file, "", true, [](TForm15 &d) {
+        EXPECT_EQ(Column(d, 1), (QStringList{"Who", "Where", "When"}));
+        // Gone while the dialog is open: the next fill shows nothing of it.
+        QFile::remove(d.MergeFileName);
+        Modal::ExpectMessage(cmdOK);
+        d.CheckBox1->click();
+        EXPECT_EQ(d.StringGrid1->rowCount(), 0);
+        Ok(d);
+    });
+    EXPECT_EQ(Modal::MessagesShown().size(), 1);
+    EXPECT_EQ(edited.MergeFieldNames, "");
+
+    TForm15 gone;
+    gone.MergeFileName = file;
+    Modal::ExpectDialog([](QDialog &d) {
+        EXPECT_EQ(static_cast<TForm15 &>(d).StringGrid1->rowCount(), 0);
+        d.reject();
+    });
+    Modal::ExpectMessage(cmdOK); // the reader's error, while the dialog is set up
+    Modal::Run(gone);
+    EXPECT_EQ(Modal::MessagesShown().size(), 2);
+}
+
+TEST_F(DataFieldsTest, AFifoOrDeviceIsRefusedAtOnce)
+{
+    for (const QString &file : {dir.MakeFifo("fifo.csv"), dir.LinkToZero("zero.csv")}) {
+        SCOPED_TRACE(file.toStdString());
+        Modal::Reset();
+        TForm15 dlg;
+        dlg.MergeFileName = file;
+        Modal::ExpectDialog([](QDialog &d) {
+            auto &f = static_cast<TForm15 &>(d);
+            EXPECT_EQ(f.StringGrid1->rowCount(), 0);
+            Modal::ExpectMessage(cmdOK); // and again when the box asks for the names
+            f.CheckBox1->click();
+            Ok(f);
+        });
+        Modal::ExpectMessage(cmdOK); // the reader's error, while the dialog is set up
+        EXPECT_EQ(Modal::Run(dlg), cmdOK);
+        EXPECT_EQ(Modal::MessagesShown().size(), 2);
+    }
 }
 
 } // namespace

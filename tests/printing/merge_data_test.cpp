@@ -2,8 +2,11 @@
 
 #include "platform/exceptions.h"
 #include "printing/merge_data.h"
+#include "test_support.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,7 +58,6 @@ TEST_F(MergeDataTest, SplitsALineIntoFields)
         {",a", {"", "a"}},
         {"a,b,", {"a", "b"}},
         {",", {""}},
-        {"", {}},
         {"\"x,y\",z", {"x,y", "z"}},
         {"a\"b,c\"d", {"ab,cd"}},
         {"\"a\"\"b\",c", {"ab", "c"}},
@@ -86,8 +88,6 @@ TEST_F(MergeDataTest, ALineEndsAtCrLfCrLfOrCtrlZ)
         QList<QStringList> records;
     } cases[] = {
         {"a\r\nb\rc\nd\x1A" "e", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}},
-        {"a\n\nb\n", {{"a"}, {}, {"b"}}},
-        {"a\r\r\nb\n\r", {{"a"}, {}, {"b"}, {}}},
         {"a,b\r\n", {{"a", "b"}}},
     };
     for (const auto &c : cases) {
@@ -120,26 +120,110 @@ TEST_F(MergeDataTest, FieldsOutsideTheRecordAreEmpty)
     EXPECT_EQ(MergeData::FieldCount(), 0);
 }
 
-TEST_F(MergeDataTest, OpeningTheLoadedFileAgainGoesBackToTheFirstLineWithoutReading)
+TEST_F(MergeDataTest, BlankLinesAreNoRecords)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QList<QStringList> records;
+    } cases[] = {
+        {"a\n\nb\n", {{"a"}, {"b"}}},
+        {"a\r\r\nb\n\r", {{"a"}, {"b"}}},
+        {"\r\n\r\nName\r\n \t \r\nAda\r\n\r\n", {{"Name"}, {"Ada"}}},
+        {"\"\"\n,\n", {{}, {""}}}, // quotes or a separator make a record, with or without fields
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        MergeData::OpenDataFile(Write(c.bytes));
+        EXPECT_TRUE(MergeData::HasRecord());
+        EXPECT_EQ(RemainingRecords(), c.records);
+        EXPECT_FALSE(MergeData::HasRecord());
+    }
+    for (const QByteArray &blank : {QByteArray(""), QByteArray("\r\n"), QByteArray("\n \n\t\r\n\x1A")}) {
+        MergeData::OpenDataFile(Write(blank));
+        EXPECT_FALSE(MergeData::HasRecord());
+        EXPECT_EQ(MergeData::FieldCount(), 0);
+        EXPECT_FALSE(MergeData::NextRecord());
+    }
+}
+
+// Sets the file's modification time, so that a test does not depend on the
+// clock's grain.
+void SetModified(const QString &name, const QDateTime &time)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// A time in whole seconds, which every file system keeps as it is.
+const QDateTime Noon = QDateTime(QDate(2024, 5, 17), QTime(12, 0));
+
+void Rewrite(const QString &name, const QByteArray &bytes, const QDateTime &modified = Noon)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    SetModified(name, modified);
+}
+
+TEST_F(MergeDataTest, OpeningTheLoadedFileAgainReadsItWhenItChanged)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray now;
+        int seconds; // the modification time moved by
+        QStringList records;
+    } cases[] = {
+        {"unchanged", "one\ntwo\n", 0, {"one", "two"}},
+        {"the same size and time", "six\nten\n", 0, {"one", "two"}},
+        {"another size", "three\n", 0, {"three"}},
+        {"another time", "six\nten\n", 5, {"six", "ten"}},
+        {"an earlier time", "six\nten\n", -5, {"six", "ten"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = Write("one\ntwo\n");
+        SetModified(name, Noon);
+        MergeData::OpenDataFile(name);
+        ASSERT_TRUE(MergeData::NextRecord());
+        Rewrite(name, c.now, Noon.addSecs(c.seconds));
+
+        MergeData::OpenDataFile(name);
+        EXPECT_EQ(MergeData::DataFileName(), name);
+        QStringList records;
+        for (const QStringList &r : RemainingRecords())
+            records += r;
+        EXPECT_EQ(records, c.records);
+        MergeData::FirstRecord();
+        EXPECT_EQ(MergeData::GetField(0), c.records.first());
+    }
+}
+
+TEST_F(MergeDataTest, ALoadedFileThatHasGoneIsForgotten)
 {
     const QString name = Write("one\ntwo\n");
     MergeData::OpenDataFile(name);
     ASSERT_TRUE(MergeData::NextRecord());
-    EXPECT_EQ(MergeData::GetField(0), "two");
+    QFile::remove(name);
 
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("changed\n");
-    f.close();
-
-    MergeData::OpenDataFile(name);
-    EXPECT_EQ(MergeData::DataFileName(), name);
-    EXPECT_EQ(MergeData::GetField(0), "one");
-    ASSERT_TRUE(MergeData::NextRecord());
-    EXPECT_EQ(MergeData::GetField(0), "two");
-
+    EXPECT_THROW(MergeData::OpenDataFile(name), EStreamError);
+    // Nothing of the old file is left to print from.
+    EXPECT_FALSE(MergeData::HasRecord());
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+    EXPECT_FALSE(MergeData::NextRecord());
     MergeData::FirstRecord();
-    EXPECT_EQ(MergeData::GetField(0), "one");
+    EXPECT_EQ(MergeData::FieldCount(), 0);
+    QStringList list{"old"};
+    EXPECT_THROW(MergeData::LoadFieldNames(name, "", list, true), EStreamError);
+    EXPECT_TRUE(list.isEmpty());
+
+    // Back again, it is read again.
+    Rewrite(name, "back\n");
+    MergeData::OpenDataFile(name);
+    EXPECT_EQ(MergeData::GetField(0), "back");
 }
 
 TEST_F(MergeDataTest, AFileThatCannotBeReadRaisesAndKeepsTheLoadedOne)
@@ -148,7 +232,10 @@ TEST_F(MergeDataTest, AFileThatCannotBeReadRaisesAndKeepsTheLoadedOne)
     MergeData::OpenDataFile(name);
     ASSERT_TRUE(MergeData::NextRecord());
 
-    for (const QString &bad : {dir.filePath("missing.csv"), dir.path(), QString()}) {
+    // A FIFO and a link to /dev/zero, named in a document, are refused at once.
+    ScratchDir scratch;
+    const QString fifo = scratch.MakeFifo("fifo.csv"), zero = scratch.LinkToZero("zero.csv");
+    for (const QString &bad : {dir.filePath("missing.csv"), dir.path(), QString(), fifo, zero}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_THROW(MergeData::OpenDataFile(bad), EStreamError);
         EXPECT_EQ(MergeData::DataFileName(), name);
@@ -210,18 +297,24 @@ TEST_F(MergeDataTest, LoadFieldNamesOpensTheFileOnlyForNamesFromTheData)
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST_F(MergeDataTest, LongLinesKeep255Characters)
+TEST_F(MergeDataTest, LinesAreReadWhole)
 {
-    // A line far beyond the limit, with the line end behind it still found.
+    // A line far beyond 255 characters, with the line end behind it still found.
     QByteArray longLine(300, 'x');
     longLine += ",y";
     QByteArray huge(4 * 1024 * 1024, 'z');
-    MergeData::OpenDataFile(Write(longLine + "\n" + huge + "\n" + "\"" + QByteArray(400, ',') + "\nlast"));
-    EXPECT_EQ(CurrentFields(), QStringList{QString(255, u'x')});
+    QByteArray umlauts;
+    for (int i = 0; i < 300; ++i)
+        umlauts += "\xC3\xBC"; // UTF-8 to the end of the line, not only in its first bytes
+    MergeData::OpenDataFile(Write(longLine + "\n" + huge + "\n" + "\"" + QByteArray(400, ',') + "\n" + umlauts +
+                                  "\nlast"));
+    EXPECT_EQ(CurrentFields(), (QStringList{QString(300, u'x'), "y"}));
     ASSERT_TRUE(MergeData::NextRecord());
-    EXPECT_EQ(CurrentFields(), QStringList{QString(255, u'z')});
+    EXPECT_EQ(CurrentFields(), QStringList{QString(huge)});
     ASSERT_TRUE(MergeData::NextRecord());
-    EXPECT_EQ(CurrentFields(), QStringList{QString(254, u',')});
+    EXPECT_EQ(CurrentFields(), QStringList{QString(400, u',')});
+    ASSERT_TRUE(MergeData::NextRecord());
+    EXPECT_EQ(CurrentFields(), QStringList{QString(300, u'ü')});
     ASSERT_TRUE(MergeData::NextRecord());
     EXPECT_EQ(CurrentFields(), QStringList{"last"});
     EXPECT_FALSE(MergeData::NextRecord());
@@ -235,13 +328,14 @@ TEST_F(MergeDataTest, BinaryDataIsSplitLikeText)
     bytes.append('\0');
     MergeData::OpenDataFile(Write(bytes));
     int records = 1;
+    qsizetype characters = 0;
     while (MergeData::NextRecord()) {
         ++records;
-        EXPECT_LE(MergeData::FieldCount(), 256);
         for (int i = 0; i < MergeData::FieldCount(); ++i)
-            EXPECT_LE(MergeData::GetField(i).size(), 255);
+            characters += MergeData::GetField(i).size();
     }
     EXPECT_GT(records, 1);
+    EXPECT_LE(characters, bytes.size());
     EXPECT_EQ(MergeData::FieldCount(), 0);
 }
 

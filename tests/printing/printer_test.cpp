@@ -237,6 +237,43 @@ TEST_F(PdfQueue, AClippedFillCountsOnlyWhereItWasDrawn)
     EXPECT_EQ(PixelAt(img, height, Dots(120), Dots(115)), 0xFFFFFFu);
 }
 
+TEST_F(PdfQueue, PicturesKeepTheirExactPixels)
+{
+    // Four colours in a pattern of sharp edges, as an indexed and as a colour picture.
+    QImage indexed(8, 6, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            indexed.setPixel(x, y, uint((x + 2 * y) % 4));
+    QImage colours(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            colours.setPixel(x, y, qRgb(31 * x + 7, 255 - 40 * y, (x * y * 37) % 256));
+    const QImage pictures[] = {indexed, colours};
+    for (const QImage &picture : pictures) {
+        SCOPED_TRACE(picture.format());
+        printer.BeginDoc();
+        Canvas &c = printer.Canvas();
+        const int height = c.DeviceHeight();
+        c.StretchBitmap(MmBox(20, 20, 60, 50), picture); // 5 mm a pixel
+        printer.EndDoc();
+
+        const QImage page = Render(pdf, 1, dir.Path("picture"));
+        ASSERT_FALSE(page.isNull());
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(PixelAt(page, height, Dots(20 + 5 * (x + 0.5)), Dots(50 - 5 * (y + 0.5))),
+                          picture.pixel(x, y) & 0xFFFFFF)
+                    << x << "," << y;
+
+        // The picture in the file is the picture itself.
+        Tool("pdfimages", {"-png", pdf, dir.Path("stream")});
+        const QImage stored(dir.Path("stream-000.png"));
+        ASSERT_EQ(stored.size(), picture.size());
+        EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST_F(PdfQueue, AJobReplacesTheFileOnlyWhenItEnds)
 {
     dir.Write("out.pdf", "older");
