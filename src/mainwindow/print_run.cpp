@@ -15,12 +15,50 @@
 #include "printing/merge_data.h"
 #include "printing/print_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Sheet offsets are whole millimetres, halves to the even neighbour.
 long double WholeMillimetres(long double v) { return std::nearbyintl(v); }
+
+// Whether every label of the sheet, placed as PlaceLabel places it, lies on
+// the paper of the form.
+bool SheetFitsForm(const TFormCaps &form)
+{
+    // Far below what a sheet's tolerance allows, far above rounding errors.
+    constexpr long double Slack = 0.001L;
+    auto fits = [](long double margin, long double size, long double space, uint16_t count, double paper) {
+        const long double last = margin + WholeMillimetres((space + size) * (count - 1));
+        return std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
+    };
+    return fits(LeftMargen, Lwidth, HorizonSpace, HNumber, form.Width) &&
+           fits(TopMargen, LHeight, VerticalSpace, VNumber, form.Height);
+}
+
+// Opens the merge data with its field names in Names and puts the reader on
+// the first record to print. Without records a merge print would give one
+// label of empty fields: false, after saying so.
+bool OpenMergeRecords(QStringList &names)
+{
+    if (MergeFileName.isEmpty()) {
+        Modal::MessageBox(GetText(409), Modal::mbOK, Modal::mkWarning);
+        return false;
+    }
+    MergeData::OpenDataFile(MergeFileName);
+    MergeData::FillFieldNames(MergeFieldNames, names, MergeHeaderLine);
+    if (MergeHeaderLine)
+        MergeData::NextRecord();
+    if (!MergeData::HasRecord()) {
+        Modal::MessageBox(FormatText(411, MergeFileName), Modal::mbOK, Modal::mkWarning);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -62,10 +100,23 @@ void TForm1::Button2OnClick()
     if (!currentLabel && ticked.isEmpty())
         return; // nothing is ticked: there is no label to go round
 
+    // Everything that may stop the run is settled before the job starts, so
+    // that a run given up leaves no file and no sheet behind.
+    const bool merging = currentLabel && CurrentLabel->MERGES();
+    QStringList fieldNames;
+    if (merging && !OpenMergeRecords(fieldNames))
+        return;
+    TPrinter &printer = Printer();
+    if (!SheetFitsForm(printer.FormCaps()) &&
+        Modal::MessageBox(GetText(412), Modal::mbYesNo, Modal::mkWarning) != cmdYes)
+        return;
+    const QString pdfFile = printer.IsPdfQueue() ? QDir::toNativeSeparators(printer.PdfFileName()) : QString();
+    if (!pdfFile.isEmpty() && QFileInfo::exists(pdfFile) &&
+        Modal::MessageBox(FormatText(413, pdfFile), Modal::mbYesNo, Modal::mkQuestion) != cmdYes)
+        return;
+
     Panel1->InvalidateAll();
     Panel1->repaint();
-    TPrinter &printer = Printer();
-    bool merging = false;
     // Whatever happens, the run ends: no job stays open, Printing goes off and
     // the field names are released before an error is shown.
     struct RunEnd
@@ -83,9 +134,10 @@ void TForm1::Button2OnClick()
             form.CurrentLabel = static_cast<Tlabeldata *>(form.TabSet1->Object(form.TabSet1->TabIndex()));
             form.Panel1->InvalidateAll();
         }
-    } end{*this, printer};
-    Printing = true;
+    };
     {
+        RunEnd end{*this, printer};
+        Printing = true;
         const TFormCaps form = printer.FormCaps();
         const long double hres = printer.HorizontalResolution(), vres = printer.VerticalResolution();
         ScaleX = RoundToInt(hres * 0.001L * 100);
@@ -98,14 +150,8 @@ void TForm1::Button2OnClick()
         WriteLog(QString::number(VNumber));
         WriteLog(QString::number(PrintCount));
 
-        merging = currentLabel && CurrentLabel->MERGES();
-        if (merging) {
-            FieldNameList = new QStringList;
-            MergeData::OpenDataFile(MergeFileName);
-            MergeData::FillFieldNames(MergeFieldNames, *FieldNameList, MergeHeaderLine);
-            if (MergeHeaderLine)
-                MergeData::NextRecord();
-        }
+        if (merging)
+            FieldNameList = new QStringList(fieldNames);
         qsizetype nextTicked = 0;
         do {
             WriteLog(QString::number(StartPosition));
@@ -125,4 +171,7 @@ void TForm1::Button2OnClick()
         } while (!PrintDone(merging));
         printer.EndDoc();
     }
+    // Said when the run has ended, so that the window paints on the screen again.
+    if (!pdfFile.isEmpty())
+        Modal::MessageBox(FormatText(414, pdfFile));
 }

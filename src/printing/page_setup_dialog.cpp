@@ -79,6 +79,9 @@ constexpr int ScrollInnerWidth = 330, ScrollInnerHeight = 258;
 
 constexpr int EditLimit = 6; // characters; the last edit has none
 
+// The label texts of the edits, by tag: a value refused is named by its label.
+const int32_t EditLabels[8] = {3054, 3055, 3056, 3057, 3063, 3064, 3065, 3066};
+
 } // namespace
 
 TForm2::TForm2(QWidget *owner) : TForm(owner)
@@ -213,12 +216,13 @@ long double TForm2::DisplayToMm(long double value) const
     return CheckBox2->isChecked() ? value * 25.4L : value;
 }
 
-void TForm2::ParseMeasure(const QString &text, long double &value) const
+bool TForm2::ParseMeasure(const QString &text, long double &value) const
 {
     try {
         value = DisplayToMm(StrToFloat(text));
+        return true;
     } catch (const EConvertError &) {
-        // A length that is no number keeps its value.
+        return false;
     }
 }
 
@@ -235,16 +239,45 @@ void TForm2::SETVALUES()
 
 void TForm2::GETVALUE()
 {
+    // Every value is read before any is taken, so that one that cannot be
+    // stored changes none; it stays in its edit, shown, to be put right.
     long double *lengths[] = {&TopMargen, &LeftMargen, &HorizonSpace, &VerticalSpace, &LHeight, &Lwidth};
+    long double read[6];
+    for (int tag = 0; tag < 6; ++tag) {
+        read[tag] = *lengths[tag];
+        if (Edits[tag]->text() != m_shown[tag] && !ParseMeasure(Edits[tag]->text(), read[tag]))
+            Refuse(tag, 3070);
+    }
+    const int32_t across = ReadCount(6, HNumber), down = ReadCount(7, VNumber);
     for (int tag = 0; tag < 6; ++tag)
-        if (Edits[tag]->text() != m_shown[tag])
-            ParseMeasure(Edits[tag]->text(), *lengths[tag]);
-    // The counts are both read before either is taken, so that a count that
-    // is no whole number changes neither.
-    const int32_t across = Edits[6]->text() != m_shown[6] ? StrToInt(Edits[6]->text()) : HNumber;
-    const int32_t down = Edits[7]->text() != m_shown[7] ? StrToInt(Edits[7]->text()) : VNumber;
+        *lengths[tag] = read[tag];
     HNumber = across;
     VNumber = down;
+}
+
+int32_t TForm2::ReadCount(int tag, int32_t value)
+{
+    // A count that was not typed is taken as it was, also 0: a sheet without
+    // counts yet is refused when it is printed.
+    if (Edits[tag]->text() == m_shown[tag])
+        return value;
+    int32_t count = 0;
+    try {
+        count = StrToInt(Edits[tag]->text());
+    } catch (const EConvertError &) {
+        Refuse(tag, 3069);
+    }
+    // The document stores counts in 16 bits.
+    if (count < 1 || count > 65535)
+        Refuse(tag, 3069);
+    return count;
+}
+
+void TForm2::Refuse(int tag, int32_t message)
+{
+    TabbedNotebook1->setCurrentIndex(1);
+    Edits[tag]->setFocus();
+    throw EConvertError(FormatText(message, GetText(EditLabels[tag])));
 }
 
 void TForm2::CheckBox2OnClick()

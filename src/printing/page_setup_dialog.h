@@ -107,7 +107,8 @@ public:
     void GETVALUE();
     long double MmToDisplay(long double value) const;
     long double DisplayToMm(long double value) const;
-    void ParseMeasure(const QString &text, long double &value) const;
+    // False, with Value unchanged, for a text that is no number.
+    bool ParseMeasure(const QString &text, long double &value) const;
 
     // Handlers.
     void Form2OnSetupShow();
@@ -139,6 +140,11 @@ protected:
 
 private:
     void FillTemplateList();
+    // The count typed in the edit of Tag, else Value; refuses a count that
+    // the document cannot store.
+    int32_t ReadCount(int tag, int32_t value);
+    // Raises the message about the value of the edit of Tag, with the edit in view.
+    [[noreturn]] void Refuse(int tag, int32_t message);
     // The texts SETVALUES last showed, by tag: an edit still showing its text
     // is read as the exact working value behind it, which the edit's limit
     // may have cut short.

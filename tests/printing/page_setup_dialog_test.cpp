@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "platform/color_select.h"
+#include "platform/conversions.h"
 #include "platform/fonts.h"
 #include "platform/pm_dialog.h"
 #include "platform/recording_canvas.h"
@@ -138,7 +139,7 @@ TEST_F(PageSetupTest, SwitchingTheUnitShowsTheLastReadValueAgain)
 TEST_F(PageSetupTest, ReadsTheEditsBackOnOk)
 {
     EXPECT_EQ(Run([](TForm2 &d) {
-                  const char *texts[] = {"1.25", "-3", "+4", "0.5", "40", "70", "2", "70000"};
+                  const char *texts[] = {"1.25", "-3", "+4", "0.5", "40", "70", "2", "65535"};
                   for (int i = 0; i < 8; ++i)
                       d.Edits[i]->setText(texts[i]);
                   Ok(d);
@@ -151,30 +152,22 @@ TEST_F(PageSetupTest, ReadsTheEditsBackOnOk)
     EXPECT_EQ(LHeight, 40);
     EXPECT_EQ(Lwidth, 70);
     EXPECT_EQ(HNumber, 2);
-    EXPECT_EQ(VNumber, 4464); // the low 16 bits of 70000
+    EXPECT_EQ(VNumber, 65535);
 }
 
-TEST_F(PageSetupTest, LengthsThatAreNoNumberKeepTheirValueSilently)
-{
-    for (const char *text : {"", ".", "-", "1-2", "1..2"}) {
-        SCOPED_TRACE(text);
-        TopMargen = 10;
-        EXPECT_EQ(Run([&](TForm2 &d) {
-                      d.Edits[eTop]->setText(text);
-                      Ok(d);
-                  }),
-                  cmdOK);
-        EXPECT_EQ(TopMargen, 10);
-    }
-    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
-}
+// The label of each edit, which a message about its value names.
+const int EditLabels[] = {3054, 3055, 3056, 3057, 3063, 3064, 3065, 3066};
 
-TEST_F(PageSetupTest, ACountThatIsNoWholeNumberKeepsTheDialogOpen)
+TEST_F(PageSetupTest, AValueThatCannotBeStoredKeepsTheDialogOpen)
 {
     // The labels-down edit has no limit, so it takes a number too large.
     const std::pair<int, const char *> cases[] = {
-        {eAcross, ""}, {eAcross, "1.5"}, {eAcross, "+"}, {eAcross, "4-"}, {eDown, "1.5"},
-        {eDown, "-"},  {eDown, "99999999999"}};
+        {eTop, ""},        {eTop, "1-2"},       {eLeft, "."},       {eHSpace, "-"},
+        {eVSpace, "1..2"}, {eHeight, "+"},      {eWidth, "2-"},     {eAcross, ""},
+        {eAcross, "1.5"},  {eAcross, "+"},      {eAcross, "4-"},    {eAcross, "-1"},
+        {eAcross, "0"},    {eDown, "1.5"},      {eDown, "-"},       {eDown, "-2"},
+        {eDown, "70000"},  {eDown, "65536"},    {eDown, "99999999999"},
+    };
     for (const auto &[edit, text] : cases) {
         SCOPED_TRACE(text);
         Modal::Reset();
@@ -185,15 +178,36 @@ TEST_F(PageSetupTest, ACountThatIsNoWholeNumberKeepsTheDialogOpen)
                       Modal::ExpectMessage(cmdOK);
                       Ok(d);
                       EXPECT_TRUE(d.isVisible());
+                      EXPECT_EQ(d.Edits[edit]->text(), text); // there to be put right
                   }),
                   cmdCancel);
-        EXPECT_EQ(Modal::MessagesShown(),
-                  QStringList{QStringLiteral("'%1' is not a legal integer value").arg(text)});
+        const int message = edit == eAcross || edit == eDown ? 3069 : 3070;
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(message, GetText(EditLabels[edit]))});
         // Nothing was taken.
         EXPECT_EQ(TopMargen, 10);
         EXPECT_EQ(HNumber, 3);
         EXPECT_EQ(VNumber, 7);
     }
+}
+
+TEST_F(PageSetupTest, CountsAtTheEndsOfTheRangeAreTaken)
+{
+    for (const auto &[across, down] : {std::pair{"1", "65535"}, {"65535", "+1"}}) {
+        EXPECT_EQ(Run([&](TForm2 &d) {
+                      d.Edits[eAcross]->setText(across);
+                      d.Edits[eDown]->setText(down);
+                      Ok(d);
+                  }),
+                  cmdOK);
+        EXPECT_EQ(HNumber, StrToInt(across));
+        EXPECT_EQ(VNumber, StrToInt(down));
+    }
+    // A sheet without counts yet is refused when it is printed, not here.
+    HNumber = VNumber = 0;
+    EXPECT_EQ(Run([](TForm2 &d) { Ok(d); }), cmdOK);
+    EXPECT_EQ(HNumber, 0);
+    EXPECT_EQ(VNumber, 0);
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
 }
 
 TEST_F(PageSetupTest, CancelKeepsTheSheetLayout)
@@ -529,7 +543,8 @@ TEST_F(PageSetupTest, SavesThatStopBeforeTheList)
         {"cancelled", "New", false, "3", ""},
         {"empty name", "", true, "3", GetText(3068)},
         {"blank name", "   ", true, "3", GetText(3068)},
-        {"count no number", "New", true, "1.5", "'1.5' is not a legal integer value"},
+        {"count no number", "New", true, "1.5", FormatText(3069, GetText(3065))},
+        {"count out of range", "New", true, "-1", FormatText(3069, GetText(3065))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

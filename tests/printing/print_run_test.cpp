@@ -1,7 +1,9 @@
+#include "core/language.h"
 #include "core/settings.h"
 #include "mainwindow/window_support.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "platform/exceptions.h"
 #include "platform/printer.h"
 #include "platform/tab_set.h"
 #include "printing/pdf_support.h"
@@ -55,7 +57,8 @@ struct PrintRun : Window
         return o;
     }
     // Runs the print dialog: the current label (or the ticked entries), a count and a start.
-    void Print(int count, int start, QList<int> tick = {})
+    // Answers are for the messages that follow: by default the one that names the file written.
+    void Print(int count, int start, QList<int> tick = {}, QList<int> answers = {cmdOK})
     {
         Modal::ExpectDialog([=, this](QDialog &d) {
             auto &f = static_cast<TForm14 &>(d);
@@ -71,8 +74,11 @@ struct PrintRun : Window
             ASSERT_TRUE(f.BitBtn1->isEnabled());
             f.BitBtn1->click();
         });
+        for (int answer : answers)
+            Modal::ExpectMessage(answer);
         form->Button2OnClick();
     }
+    QString Written() const { return FormatText(414, pdf); }
     // Where a sheet position's label has its bottom-left corner, in millimetres from the paper's.
     static std::pair<double, double> Corner(int position)
     {
@@ -102,6 +108,7 @@ TEST(PrintRun, CopiesWrapToANewSheet)
     PrintRun run;
     run.Text(QStringLiteral("Copy"));
     run.Print(5, 23);
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{run.Written()});
     EXPECT_EQ(PageCount(run.pdf), 2);
     run.ExpectWords({{1, QStringLiteral("Copy"), 23}, {1, QStringLiteral("Copy"), 24}, {2, QStringLiteral("Copy"), 1},
                      {2, QStringLiteral("Copy"), 2}, {2, QStringLiteral("Copy"), 3}});
@@ -169,15 +176,153 @@ TEST(PrintRun, ALayoutWithoutLabelsIsRefused)
 
 TEST(PrintRun, AnErrorEndsTheRunCleanly)
 {
+    // The data file fails before the job starts, the output file when it starts.
+    for (const bool dataMissing : {true, false}) {
+        SCOPED_TRACE(dataMissing);
+        PrintRun run;
+        run.dir.Write(QStringLiteral("data.csv"), "Ada\r\n");
+        run.dir.Write(QStringLiteral("plain"), "a file, no folder");
+        MergeFileName = run.dir.Path(dataMissing ? QStringLiteral("missing.csv") : QStringLiteral("data.csv"));
+        if (!dataMissing)
+            run.pdf = run.dir.Path(QStringLiteral("plain/sheet.pdf"));
+        run.Text(QStringLiteral("<Name>"), true);
+        EXPECT_ANY_THROW(run.Print(1, 1, {}, {}));
+        EXPECT_FALSE(Printing);
+        EXPECT_EQ(FieldNameList, nullptr);
+        EXPECT_EQ(PrinterCanvas, nullptr);
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(QFileInfo::exists(run.pdf)); // an aborted job leaves no file
+    }
+}
+
+TEST(PrintRun, MergeReadsTheDataFileAsItIsNow)
+{
     PrintRun run;
-    MergeFileName = run.dir.Path(QStringLiteral("missing.csv"));
+    const QString data = QStringLiteral("data.csv");
+    run.dir.Write(data, "Name\r\nAda\r\n");
+    MergeFileName = run.dir.Path(data);
+    MergeHeaderLine = true;
     run.Text(QStringLiteral("<Name>"), true);
-    EXPECT_ANY_THROW(run.Print(1, 1));
+    run.Print(1, 1);
+    run.ExpectWords({{1, QStringLiteral("Ada"), 1}});
+
+    run.dir.Write(data, "Name\r\nBob\r\nCy\r\n");
+    run.Print(1, 1, {}, {cmdYes, cmdOK}); // replacing the file of the last run
+    run.ExpectWords({{1, QStringLiteral("Bob"), 1}, {1, QStringLiteral("Cy"), 2}});
+
+    // Gone: the reader's error, and nothing printed from what was read before.
+    QFile::remove(run.dir.Path(data));
+    const QByteArray before = run.dir.Read(QStringLiteral("sheet.pdf"));
+    EXPECT_THROW(run.Print(1, 1, {}, {}), EStreamError);
+    EXPECT_EQ(run.dir.Read(QStringLiteral("sheet.pdf")), before);
     EXPECT_FALSE(Printing);
-    EXPECT_EQ(FieldNameList, nullptr);
-    EXPECT_EQ(PrinterCanvas, nullptr);
-    EXPECT_FALSE(Printer().Printing());
-    EXPECT_FALSE(QFileInfo::exists(run.pdf)); // an aborted job leaves no file
+}
+
+TEST(PrintRun, BlankLinesOfTheDataTakeNoPosition)
+{
+    PrintRun run;
+    run.dir.Write(QStringLiteral("data.csv"), "\r\nName\r\n\r\nAda\r\n  \r\n\r\nBob\r\n\r\n");
+    MergeFileName = run.dir.Path(QStringLiteral("data.csv"));
+    MergeHeaderLine = true;
+    run.Text(QStringLiteral("<Name>"), true);
+    run.Print(1, 1);
+    run.ExpectWords({{1, QStringLiteral("Ada"), 1}, {1, QStringLiteral("Bob"), 2}});
+}
+
+TEST(PrintRun, AMergePrintWithoutRecordsPrintsNothing)
+{
+    const struct
+    {
+        const char *what;
+        const char *data; // nullptr: no file named
+        bool header;
+    } cases[] = {
+        {"no data file", nullptr, false},
+        {"an empty file", "", false},
+        {"blank lines only", "\r\n  \r\n\r\n", false},
+        {"the header line only", "Name\r\n\r\n", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintRun run;
+        if (c.data) {
+            run.dir.Write(QStringLiteral("data.csv"), c.data);
+            MergeFileName = run.dir.Path(QStringLiteral("data.csv"));
+        }
+        MergeFieldNames = QStringLiteral("Name");
+        MergeHeaderLine = c.header;
+        run.Text(QStringLiteral("<Name>"), true);
+        run.Print(1, 1);
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.data ? FormatText(411, MergeFileName) : GetText(409)});
+        EXPECT_FALSE(QFileInfo::exists(run.pdf));
+        EXPECT_EQ(FieldNameList, nullptr);
+        EXPECT_FALSE(Printing);
+    }
+}
+
+TEST(PrintRun, LabelsPastThePaperAreAskedAbout)
+{
+    // A4 is 210 x 297 mm; the sheet's labels are 60 x 30 mm, 5 mm apart across, 2 mm down.
+    const struct
+    {
+        const char *what;
+        long double left, top;
+        uint16_t across, down;
+        bool asked;
+    } cases[] = {
+        {"the sheet as it is", 5, 10, 3, 8, false},
+        {"right to the edge", 20, 10, 3, 8, false},             // 20 + 2 x 65 + 60 = 210
+        {"half a millimetre past the right", 20.5, 10, 3, 8, true},
+        {"one label too many across", 5, 10, 4, 8, true},
+        {"down to the edge", 5, 43, 3, 8, false},               // 43 + 7 x 32 + 30 = 297
+        {"two labels too many down", 5, 10, 3, 10, true},
+        {"a margin before the paper", -1, 10, 3, 8, true},
+        {"a margin above the paper", 5, -0.5L, 3, 8, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int answer : {cmdNo, cmdYes}) {
+            PrintRun run;
+            LeftMargen = c.left;
+            TopMargen = c.top;
+            HNumber = c.across;
+            VNumber = c.down;
+            run.Text(QStringLiteral("x"));
+            const bool printed = !c.asked || answer == cmdYes;
+            QList<int> answers;
+            if (c.asked)
+                answers.append(answer);
+            if (printed)
+                answers.append(cmdOK);
+            run.Print(2, 1, {}, answers);
+            QStringList shown;
+            if (c.asked)
+                shown.append(GetText(412));
+            if (printed)
+                shown.append(run.Written());
+            EXPECT_EQ(Modal::MessagesShown(), shown);
+            EXPECT_EQ(QFileInfo::exists(run.pdf), printed);
+            if (!c.asked)
+                break;
+        }
+    }
+}
+
+TEST(PrintRun, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo)
+{
+    PrintRun run;
+    run.Text(QStringLiteral("New"));
+    run.dir.Write(QStringLiteral("sheet.pdf"), "older");
+    const QString question = FormatText(413, run.pdf);
+
+    run.Print(1, 1, {}, {cmdNo});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{question});
+    EXPECT_EQ(run.dir.Read(QStringLiteral("sheet.pdf")), QByteArray("older"));
+
+    Modal::Reset();
+    run.Print(1, 1, {}, {cmdYes, cmdOK});
+    EXPECT_EQ(Modal::MessagesShown(), (QStringList{question, run.Written()}));
+    run.ExpectWords({{1, QStringLiteral("New"), 1}});
 }
 
 TEST(PrintRun, SheetPositionsRoundAsTheyShould)
