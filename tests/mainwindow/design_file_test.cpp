@@ -184,6 +184,10 @@ TEST(DesignFile, EveryCharacterComesBack)
     EXPECT_EQ(MergeFieldNames, QStringLiteral("N\u00E4me;") + smiley);
     MergeFileName.clear();
     MergeFieldNames.clear();
+
+    // The document's own name keeps 255 whole characters too.
+    w.form->SetFileName(smiley.repeated(300));
+    EXPECT_EQ(w.form->FileName, smiley.repeated(255));
 }
 
 TEST(DesignFile, ReadOnlyFilesOpenAndObjectsBeforeALabelAreKept)
