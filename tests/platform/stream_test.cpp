@@ -129,6 +129,8 @@ TEST(TextLine, LongLinesKeepTheFileWideChoiceOfCodePage)
     QByteArray cp850 = Repeat(e, 600).toUtf8();
     cp850[1100] = char(0x82);
     EXPECT_EQ(ReadBack(cp850 + "\n"), DecodeCp850(cp850.left(255)));
+    // A character left open by the line end is no UTF-8 either.
+    EXPECT_EQ(ReadBack("ab\xC3\r\n"), DecodeCp850("ab\xC3"));
 }
 
 TEST(TextLine, ALineThatTheEndCutsIsAnError)
