@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/fonts.h"
+#include "platform/text_codec.h"
 
 #include <QFile>
 #include <algorithm>
@@ -16,7 +17,7 @@ void WriteLog(const QString &s)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
     }
-    f.write(s.left(255).toUtf8() + "\r\n");
+    f.write(EncodeUtf8(ShortString(s)) + "\r\n");
 }
 
 void SetModified() { Modified = true; }

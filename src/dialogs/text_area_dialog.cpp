@@ -5,13 +5,13 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -201,8 +201,8 @@ void TForm9::Button6OnClick()
         return;
     Label3->setText(name);
     // Only a plain file: a pipe or a device could block or never end.
-    QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, name))
         throw EStreamError(QStringLiteral("Cannot open file %1").arg(name));
     const QByteArray bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError)

@@ -6,6 +6,7 @@
 #include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/restore_dialog.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 
 #include <QAction>
@@ -94,7 +95,7 @@ void TForm1::RestoreBackup(const QString &path)
 {
     // A backup removed meanwhile must not cost the open document, nor may
     // unsaved changes go without a question.
-    if (!QFile(path).open(QIODevice::ReadOnly)) {
+    if (QFile file; !OpenRegularFile(file, path)) {
         Modal::MessageBox(GetText(404));
         return;
     }

@@ -13,6 +13,7 @@
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "platform/exceptions.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/retained_panel.h"
 #include "platform/stream.h"
@@ -99,13 +100,14 @@ bool TForm1::OpenLabelFile(const QString &name)
     bool complete = false;
     NewDocument(false);
     SetFileName(name);
-    QFile file(name);
-    // Reading needs no more than read access, so a read-only design opens.
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    // Reading needs no more than read access, so a read-only design opens;
+    // a pipe or a device is no design file and is refused without waiting.
+    if (!OpenRegularFile(file, name)) {
         Modal::MessageBox(GetText(404));
     } else {
         try {
-            Stream s(file);
+            Stream s(file, file.size());
             FileVersion = s.ReadByte();
             if (FileVersion > 1) {
                 MergeFileName = s.ReadTextLine();

@@ -8,6 +8,7 @@
 #include "platform/modal.h"
 #include "platform/retained_panel.h"
 #include "platform/tab_set.h"
+#include "platform/text_codec.h"
 
 QList<Tlabeldata *> TForm1::Labels() const
 {
@@ -117,6 +118,6 @@ void TForm1::ClearBackgroundFlags()
 
 void TForm1::SetFileName(const QString &name)
 {
-    FileName = name.left(255);
+    FileName = ShortString(name);
     MenuEntry(QStringLiteral("MenuItem24"))->setEnabled(!FileName.trimmed().isEmpty());
 }

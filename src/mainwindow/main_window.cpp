@@ -13,6 +13,7 @@
 
 #include "platform/retained_panel.h"
 #include "platform/tab_set.h"
+#include "platform/text_codec.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -175,7 +176,7 @@ void TForm1::Form1OnShow()
     m_caption += QStringLiteral("2.00") + QChar(0x00DF);
     setWindowTitle(m_caption);
 
-    const QString name = GetCommandLineFile(QCoreApplication::arguments());
+    const QString name = GetCommandLineFile(TApplication::ProgramArguments());
     if (!name.isEmpty())
         OpenLabelFile(name);
 
@@ -266,7 +267,7 @@ void TForm1::Form1OnClose()
 QString GetCommandLineFile(const QStringList &arguments)
 {
     // The whole tail is one file name, as the system handed it over.
-    QString s = arguments.mid(1).join(u' ').left(255);
+    QString s = ShortString(arguments.mid(1).join(u' '));
     if (s.startsWith(u' '))
         s.remove(0, 1);
     if (s.startsWith(u'"'))

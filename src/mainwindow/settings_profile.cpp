@@ -7,6 +7,7 @@
 #include "platform/conversions.h"
 #include "platform/fonts.h"
 #include "platform/profile.h"
+#include "platform/text_codec.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ void TForm1::ReadSettings()
 
     const QFont sys = SystemDefaultFont();
     const QFontMetrics fm(sys);
-    DefaultFontName = ini.ReadString(Defaultfont, QStringLiteral("Name"), FontFaceName(sys)).left(255);
+    DefaultFontName = ShortString(ini.ReadString(Defaultfont, QStringLiteral("Name"), FontFaceName(sys)));
     DefaultFontWidth = ReadInt(ini, Defaultfont, "Width", fm.averageCharWidth());
     DefaultFontHeight = ReadInt(ini, Defaultfont, "Height", fm.height());
     DefaultPointSize = ReadInt(ini, Defaultfont, "PointSize", QFontInfo(sys).pointSize());
@@ -95,7 +96,7 @@ void TForm1::ReadSettings()
     DefaultBackColor = uint32_t(ReadInt(ini, Defaultfont, "BackColor", 0xFFFFFF));
     DefaultBackColored = ReadBool(ini, Defaultfont, "BackColored", false);
 
-    LanguageFile = ini.ReadString(Sysconfig, QStringLiteral("LanguageFile"), LanguageFile).left(255);
+    LanguageFile = ShortString(ini.ReadString(Sysconfig, QStringLiteral("LanguageFile"), LanguageFile));
 }
 
 void TForm1::ReadWindowPos()

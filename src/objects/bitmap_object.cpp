@@ -71,8 +71,9 @@ void TBitmapCtrlObject::LoadFromStream(Stream &s)
     FileName = s.ReadTextLine();
     const int32_t n = s.ReadInt32();
     // The count comes from the file: it must lie within what the file holds
-    // before anything is read or allocated for it.
-    if (n < 0 || n > s.Remaining())
+    // before anything is read or allocated for it. No bytes at all, whatever
+    // the sign, means the picture lives in its file.
+    if (n > s.Remaining())
         throw EStreamError(QStringLiteral("The image of %1 holds a wrong byte count (%2)").arg(FileName).arg(n));
     if (n > 0) {
         Bitmap = std::make_unique<TBitmap>();

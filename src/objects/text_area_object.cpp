@@ -4,13 +4,13 @@
 #include "core/settings.h"
 #include "dialogs/text_area_dialog.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -224,11 +224,10 @@ void TTextAreaCtrlObject::LoadFromStream(Stream &s)
 void TTextAreaCtrlObject::ReadLinkedText()
 {
     // Only a plain file is read: a pipe or a device named in a design file
-    // could block the reader or never end. Its size is what is read, so a
-    // file that grows meanwhile cannot make the read run on.
-    QFile file(FileName);
-    const QFileInfo info(FileName);
-    if (!FileName.isEmpty() && info.isFile() && file.open(QIODevice::ReadOnly)) {
+    // could block the reader or never end. Its size once open is what is
+    // read, so a file that grows meanwhile cannot make the read run on.
+    QFile file;
+    if (OpenRegularFile(file, FileName)) {
         const QByteArray bytes = file.read(file.size());
         if (file.error() == QFileDevice::NoError) {
             Text = WithCrLf(TextOfBytes(bytes));

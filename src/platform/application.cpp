@@ -3,7 +3,24 @@
 #include "platform/exceptions.h"
 #include "platform/modal.h"
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+
+// What Qt is handed: it keeps the references for the life of the application.
+int QtArgc = 1;
+char QtName[] = "tagora";
+char *QtArgv[] = {QtName, nullptr};
+
+char **QtArguments(int argc, char **argv)
+{
+    if (argc > 0 && argv[0])
+        QtArgv[0] = argv[0];
+    return QtArgv;
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(QtArgc, QtArguments(argc, argv)), m_argc(argc), m_argv(argv)
 {
     setApplicationName(QStringLiteral("Tagora"));
     setApplicationDisplayName(QStringLiteral("Tagora"));
@@ -17,6 +34,17 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         ShowException(e);
         return false;
     }
+}
+
+QStringList TApplication::ProgramArguments()
+{
+    const auto *app = dynamic_cast<const TApplication *>(QCoreApplication::instance());
+    if (!app)
+        return QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < app->m_argc; ++i)
+        arguments.append(QString::fromLocal8Bit(app->m_argv[i]));
+    return arguments;
 }
 
 void ShowException(const std::exception &e)

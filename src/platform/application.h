@@ -2,6 +2,7 @@
 // The application object: the message loop, the handler guard and the
 // program-level exception frame.
 #include <QApplication>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -9,10 +10,19 @@
 class TApplication : public QApplication
 {
 public:
+    // Qt gets the program name alone: the rest of the command line is one
+    // file name, and Qt would take a name such as "-reverse" as its option.
     TApplication(int &argc, char **argv);
+    // The command line as it was handed over, program name first, none of it
+    // taken by Qt (and what a caller such as a test runner took out of it).
+    static QStringList ProgramArguments();
     // Every event Qt delivers runs inside the guard, so that an exception in a
     // handler is shown and the program goes on.
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    int &m_argc;
+    char **m_argv;
 };
 
 // The class library's standard error report: a message box with the message.

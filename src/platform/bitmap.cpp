@@ -1,10 +1,10 @@
 #include "platform/bitmap.h"
 
+#include "platform/files.h"
 #include "platform/stream.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <bit>
 
@@ -294,12 +294,11 @@ void TBitmap::LoadFromStream(QIODevice &device)
 
 void TBitmap::LoadFromFile(const QString &fileName)
 {
-    // Opening a pipe would wait for a writer; only plain files are read.
-    if (QFileInfo(fileName).exists() && !QFileInfo(fileName).isFile())
-        throw EStreamError(QStringLiteral("Cannot open file %1: it is not a plain file").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EStreamError(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));
+    // Opening a pipe would wait for a writer and a device never ends; only
+    // plain files are read, up to the size they had once open.
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
+        throw EStreamError(QStringLiteral("Cannot open file %1: it is no plain file that can be read").arg(fileName));
     LoadFromStream(file);
 }
 

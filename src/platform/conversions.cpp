@@ -73,10 +73,13 @@ int32_t StrToInt(const QString &s)
 
 long double StrToFloat(const QString &s)
 {
+    // Files written under one locale are read under another: "." and ","
+    // both separate the decimals, as does the locale's own separator.
     QString t = TrimBlanks(s);
     const QString sep = QLocale().decimalPoint();
     if (sep != QStringLiteral("."))
         t.replace(sep, QStringLiteral("."));
+    t.replace(u',', u'.');
     const QByteArray bytes = t.toLatin1();
     if (bytes.isEmpty() || t.size() != bytes.size())
         FloatError(s);

@@ -6,7 +6,8 @@
 // Accepts blanks around the number, a sign and a "$" (or "0x") hexadecimal form;
 // raises EConvertError "'%s' is not a legal integer value" otherwise.
 int32_t StrToInt(const QString &s);
-// Accepts "." or the locale's decimal separator and an exponent; raises
+// Accepts ".", "," or the locale's decimal separator, whatever the locale,
+// and an exponent; raises
 // EConvertError "'%s' is not a legal floating point value" otherwise.
 long double StrToFloat(const QString &s);
 // At most 15 significant digits, always with "." so that a change of locale

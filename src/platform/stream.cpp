@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/text_codec.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 void Stream::Read(char *data, qint64 count)
@@ -53,24 +54,56 @@ QByteArray Stream::ReadBytes(qint64 count)
     return bytes;
 }
 
+namespace {
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == 0x1A; }
+
+} // namespace
+
 QString Stream::ReadTextLine()
 {
-    if (Remaining() <= 0)
-        throw EStreamError(QStringLiteral("Stream read error"));
-    QByteArray line;
-    char c;
-    while (m_device.getChar(&c)) {
-        if (c == '\n' || c == 0x1A)
-            break;
-        if (c == '\r') {
-            char next;
-            if (m_device.getChar(&next) && next != '\n')
-                m_device.ungetChar(next);
-            break;
+    // Only the bytes that a string can keep are held; the rest of a longer
+    // line is read through in blocks to find its end. The whole line still
+    // decides between UTF-8 and code page 850, so every block goes through
+    // the decoder.
+    constexpr qsizetype Kept = 4 * MaxStringLength;
+    constexpr qint64 Block = 4096;
+    QByteArray kept;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    for (;;) {
+        // A line that the end of the stream cuts before its line end is as
+        // damaged as any other record cut short.
+        const qint64 remaining = Remaining();
+        const QByteArray block = remaining > 0 ? m_device.peek(qMin(Block, remaining)) : QByteArray();
+        if (block.isEmpty())
+            throw EStreamError(QStringLiteral("Stream read error: the text line has no end"));
+        qsizetype n = 0;
+        while (n < block.size() && !IsLineEnd(block[n]))
+            ++n;
+        const QByteArrayView text = QByteArrayView(block).first(n);
+        kept.append(text.first(qMin(n, Kept - kept.size())));
+        (void)QString(utf8.decode(text));
+        if (n == block.size()) {
+            Skip(n);
+            continue;
         }
-        line.append(c);
+        Skip(n + 1);
+        char next;
+        if (block[n] == '\r' && Remaining() > 0 && m_device.peek(&next, 1) == 1 && next == '\n')
+            Skip(1);
+        break;
     }
-    return ShortString(DecodeLine(line));
+    // A sequence left open at the line end is no UTF-8.
+    (void)QString(utf8.decode(QByteArrayView("\n")));
+    if (utf8.hasError())
+        return DecodeCp850(kept.left(MaxStringLength));
+    return ShortString(QString::fromUtf8(kept));
+}
+
+void Stream::Skip(qint64 count)
+{
+    if (m_device.skip(count) != count)
+        throw EStreamError(QStringLiteral("Stream read error"));
 }
 
 void Stream::WriteByte(uint8_t v)
@@ -99,6 +132,6 @@ void Stream::WriteTextLine(const QString &text)
 {
     QString s = ShortString(text);
     s.remove(QChar(u'\r')).remove(QChar(u'\n')).remove(QChar(0x1A));
-    const QByteArray bytes = s.toUtf8() + "\r\n";
+    const QByteArray bytes = EncodeUtf8(s) + "\r\n";
     Write(bytes.constData(), bytes.size());
 }

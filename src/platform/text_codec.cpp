@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Code page 850, characters 0x80 to 0xFF.
@@ -32,24 +34,55 @@ QString DecodeCp850(const QByteArray &bytes)
     return s;
 }
 
+namespace {
+
+// The code page 850 byte of Ch, or 0 when it has none.
+char Cp850Code(QChar ch)
+{
+    if (ch.unicode() < 0x80)
+        return char(ch.unicode());
+    for (int i = 0; i < 128; ++i)
+        if (Cp850High[i] == ch.unicode())
+            return char(0x80 + i);
+    return 0;
+}
+
+} // namespace
+
 QByteArray EncodeCp850(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            out.append(char(ch.unicode()));
-            continue;
-        }
-        char code = '?';
-        for (int i = 0; i < 128; ++i)
-            if (Cp850High[i] == ch.unicode()) {
-                code = char(0x80 + i);
-                break;
-            }
-        out.append(code);
+        const char code = Cp850Code(ch);
+        out.append(code || ch.isNull() ? code : '?');
     }
     return out;
+}
+
+bool FitsCp850(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isNull() || Cp850Code(ch) != 0; });
+}
+
+QByteArray EncodeUtf8(const QString &text)
+{
+    QString s = text;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            s[i] = QChar::ReplacementCharacter;
+    }
+    return s.toUtf8();
+}
+
+QString LeftCharacters(const QString &s, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < count && i < s.size(); ++n)
+        i += s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+    return s.left(i);
 }
 
 QString DecodeLine(const QByteArray &bytes)
@@ -68,7 +101,7 @@ QString DecodeShortLine(QByteArrayView bytes)
     constexpr qsizetype Utf8Bytes = 4 * MaxStringLength;
     if (bytes.isValidUtf8()) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return QString(utf8.decode(bytes.first(qMin(bytes.size(), Utf8Bytes)))).left(MaxStringLength);
+        return ShortString(utf8.decode(bytes.first(qMin(bytes.size(), Utf8Bytes))));
     }
     return DecodeCp850(bytes.first(qMin(bytes.size(), qsizetype(MaxStringLength))).toByteArray());
 }

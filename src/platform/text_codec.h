@@ -9,7 +9,12 @@ constexpr int MaxStringLength = 255;
 
 QString DecodeCp850(const QByteArray &bytes);
 QByteArray EncodeCp850(const QString &text); // characters without a code become '?'
+// True when every character of Text has a code in code page 850.
+bool FitsCp850(const QString &text);
 QString DecodeLine(const QByteArray &bytes);  // UTF-8 when valid, else code page 850
+// UTF-8 of Text. A lone half of a surrogate pair, which UTF-8 cannot hold,
+// becomes U+FFFD rather than the "?" that would pass for a real character.
+QByteArray EncodeUtf8(const QString &text);
 // The first MaxStringLength characters of DecodeLine(bytes), without decoding
 // the rest of a long line.
 QString DecodeShortLine(QByteArrayView bytes);
@@ -19,5 +24,8 @@ QString DecodeShortLine(QByteArrayView bytes);
 // characters; the rest of a longer line is dropped.
 QStringList SplitTextLines(const QByteArray &data);
 
+// The first Count characters (code points) of S: a surrogate pair counts as
+// one character and is never split.
+QString LeftCharacters(const QString &s, qsizetype count);
 // A string cut to the 255 characters that the program's strings hold.
-inline QString ShortString(const QString &s) { return s.left(MaxStringLength); }
+inline QString ShortString(const QString &s) { return LeftCharacters(s, MaxStringLength); }

@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "printing/merge_data.h"
+#include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -121,7 +122,7 @@ void TForm15::CollectFieldNames()
             const QTableWidgetItem *item = StringGrid1->item(row, NameColumn);
             names.append(item ? item->text().remove(u';') : QString());
         }
-        MergeFieldNames = names.join(u';').left(MaxNames);
+        MergeFieldNames = LeftCharacters(names.join(u';'), MaxNames);
     }
     MergeHeaderLine = CheckBox1->isChecked();
 }

@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "printing/data_fields_dialog.h"
 #include "printing/setup_pictures.h"
+#include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,7 +356,7 @@ void TForm2::Button6OnClick()
     const QString name = Modal::OpenFileName(this, GetText(3105), QString(), QString(), MergeFileName);
     if (name.isEmpty())
         return;
-    MergeFileName = name.left(255);
+    MergeFileName = ShortString(name);
     Label12->setText(MergeFileName);
     Button5->setEnabled(!MergeFileName.isEmpty());
 }
@@ -392,7 +393,7 @@ void TForm2::BitBtn1OnClick()
         DefaultFontHeight = fm.height();
         DefaultPointSize = FontPointSize(*DefaultFont);
         DefaultAttributes = FontStyleBits(*DefaultFont);
-        DefaultFontName = FontFaceName(*DefaultFont).left(255);
+        DefaultFontName = ShortString(FontFaceName(*DefaultFont));
     }
     DefaultBackColored = CheckBox1->isChecked();
 }

@@ -11,8 +11,9 @@ void TForm2::FillTemplateList()
 {
     ComboBox1->clear();
     ComboBox1->addItem(QString());
+    // A template without a name must not pass for the entry of no template.
     for (const TtemplateObject &t : Templates)
-        ComboBox1->addItem(t.TEMPLATE.Name);
+        ComboBox1->addItem(t.TEMPLATE.Name.isEmpty() ? GetText(3080) : t.TEMPLATE.Name);
 }
 
 void TForm2::ComboBox1OnSetupShow()

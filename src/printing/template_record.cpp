@@ -75,9 +75,34 @@ long double DecodeExtended(QByteArrayView bytes)
     return (signExponent & 0x8000) ? -v : v;
 }
 
+namespace {
+
+// The bytes of a name in its field. A name that code page 850 holds takes one
+// byte a character, as in the files of the original platform, unless those
+// bytes would read back as UTF-8 of other characters; any other name is
+// UTF-8, cut at a character boundary to fit the field.
+QByteArray NameBytes(const QString &name)
+{
+    QString s = LeftCharacters(name, TemplateNameSize);
+    if (FitsCp850(s)) {
+        const QByteArray cp850 = EncodeCp850(s);
+        if (DecodeLine(cp850) == s)
+            return cp850;
+    }
+    QByteArray utf8 = EncodeUtf8(s);
+    while (utf8.size() > TemplateNameSize) {
+        const bool pair = s.size() > 1 && s.back().isLowSurrogate() && s[s.size() - 2].isHighSurrogate();
+        s.chop(pair ? 2 : 1);
+        utf8 = EncodeUtf8(s);
+    }
+    return utf8;
+}
+
+} // namespace
+
 QByteArray EncodeTemplateRec(const TTemplateRec &rec)
 {
-    QByteArray name = FitTemplateName(rec.Name).toUtf8();
+    QByteArray name = NameBytes(rec.Name);
     const auto nameLength = uint8_t(name.size());
     name.append(TemplateNameSize - name.size(), '\0');
 
@@ -119,16 +144,7 @@ bool DecodeTemplateRec(QByteArrayView bytes, TTemplateRec &rec)
     return true;
 }
 
-QString FitTemplateName(const QString &name)
-{
-    QString fitted = name.left(TemplateNameSize);
-    while (fitted.toUtf8().size() > TemplateNameSize) {
-        fitted.chop(1);
-        if (!fitted.isEmpty() && fitted.back().isHighSurrogate())
-            fitted.chop(1);
-    }
-    return fitted;
-}
+QString FitTemplateName(const QString &name) { return DecodeLine(NameBytes(name)); }
 
 bool TemplateNameLess(const QString &a, const QString &b)
 {

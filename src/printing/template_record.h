@@ -2,8 +2,10 @@
 // Sheet templates: named sheet layouts kept in the file Templates.dat of the
 // current directory, one 109-byte record per template, no header:
 //   0    1  name length in bytes, 0 to 40
-//   1   40  name, UTF-8 (files from the original platform: code page 850);
-//           bytes behind the name are zero
+//   1   40  name: code page 850, one byte a character, when it holds the
+//           name (as files from the original platform have it), else UTF-8;
+//           read as UTF-8 when valid, else as code page 850. Bytes behind
+//           the name are zero
 //   41  60  TopMargen, LeftMargen, HorizonSpace, VerticalSpace, LHeight,
 //           Lwidth: 80-bit x87 extended, millimetres
 //   101  8  HNumber, VNumber: 32-bit signed
@@ -34,7 +36,7 @@ constexpr qsizetype ExtendedSize = 10;
 
 struct TTemplateRec
 {
-    QString Name; // at most 40 characters whose UTF-8 form fits 40 bytes
+    QString Name; // at most 40 characters that fit the 40 bytes of the name field
     long double TopMargen = 0, LeftMargen = 0, HorizonSpace = 0, VerticalSpace = 0, LHeight = 0,
                 Lwidth = 0;
     int32_t HNumber = 0, VNumber = 0;
@@ -60,8 +62,9 @@ QByteArray EncodeTemplateRec(const TTemplateRec &rec);
 // is not a finite number: such a record is damaged and no sheet layout.
 bool DecodeTemplateRec(QByteArrayView bytes, TTemplateRec &rec);
 
-// Name as a template can hold it: its first 40 characters, shortened further
-// until its UTF-8 form fits the 40 bytes of the name field.
+// Name as a template can hold it and the file gives it back: its first 40
+// characters, in code page 850 when it holds them; other names shortened
+// until their UTF-8 form fits the 40 bytes of the name field.
 QString FitTemplateName(const QString &name);
 // The order of the template list: names without regard to case, names that
 // differ only in case in character order.

@@ -127,6 +127,28 @@ TEST(Language, MissingFilesAreReported)
     EXPECT_EQ(GetText(1), QStringLiteral("Default one"));
     EXPECT_EQ(terminated, 0);
 
+    // A chosen file that is a pipe or a device is no language file: refused
+    // at once, as a missing one is.
+    for (const QString &name : {QStringLiteral("pipe.lng"), QStringLiteral("zero.lng")}) {
+        if (name.startsWith(u'p'))
+            dir.MakeFifo(name);
+        else
+            dir.LinkToZero(name);
+        Modal::ExpectMessage(cmdOK);
+        Load(dir, &DefaultFile, name);
+        EXPECT_EQ(Modal::MessagesShown().last(), QStringLiteral("Languagefile (%1) not found, default loaded !").arg(name));
+        EXPECT_EQ(GetText(1), QStringLiteral("Default one"));
+    }
+
+    QFile::remove(dir.Path(QStringLiteral("Tagora.LNG")));
+    dir.LinkToZero(QStringLiteral("Tagora.LNG"));
+    Modal::ExpectMessage(cmdOK);
+    Load(dir, nullptr, QStringLiteral("Tagora.LNG"));
+    EXPECT_EQ(Modal::MessagesShown().last(),
+              QStringLiteral("Default languagefile (Tagora.LNG) not found, program halted !"));
+    EXPECT_EQ(terminated, 1);
+    terminated = 0;
+
     QFile::remove(dir.Path(QStringLiteral("Tagora.LNG")));
     Modal::ExpectMessage(cmdOK);
     Load(dir, nullptr, QStringLiteral("Tagora.LNG"));

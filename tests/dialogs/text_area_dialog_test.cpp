@@ -283,6 +283,9 @@ TEST(TextAreaDialog, TextIsTakenFromAChosenFile)
         EXPECT_EQ(f.Label3->text(), missing);
         EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("typed"));
         EXPECT_TRUE(f.isVisible());
+        f.Button6->click(); // a pipe and a device: refused at once
+        f.Button6->click();
+        EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("typed"));
         f.Button6->click();
         EXPECT_EQ(f.Label3->text(), letter);
         EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("From a file\nsecond line\n"));
@@ -291,9 +294,13 @@ TEST(TextAreaDialog, TextIsTakenFromAChosenFile)
     Modal::ExpectFile(QString());
     Modal::ExpectFile(missing);
     Modal::ExpectMessage(cmdOK);
+    Modal::ExpectFile(doc.dir.MakeFifo(QStringLiteral("pipe.txt")));
+    Modal::ExpectMessage(cmdOK);
+    Modal::ExpectFile(doc.dir.LinkToZero(QStringLiteral("zero.txt")));
+    Modal::ExpectMessage(cmdOK);
     Modal::ExpectFile(letter);
     doc.form->SendCommand(cmdInsertTextArea);
-    ASSERT_EQ(Modal::MessagesShown().size(), 1);
+    ASSERT_EQ(Modal::MessagesShown().size(), 3);
     EXPECT_TRUE(Modal::MessagesShown().first().contains(QStringLiteral("gone.txt")));
 
     TTextAreaCtrlObject *o = doc.Only();

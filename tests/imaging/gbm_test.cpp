@@ -231,12 +231,16 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
     }
     dir.Write(QStringLiteral("cut.png"), png.left(png.size() / 2));
     QDir().mkdir(dir.Path(QStringLiteral("folder.png")));
+    dir.MakeFifo(QStringLiteral("pipe.png"));
+    dir.LinkToZero(QStringLiteral("zero.bmp"));
 
     const struct { const char *name; int32_t code; } cases[] = {
         {"picture.xyz", GBM_ERR_NOT_FOUND}, // the type is not known from the name: nothing is opened
         {"noextension", GBM_ERR_NOT_FOUND},
         {"missing.png", GBM_ERR_READ},
         {"folder.png", GBM_ERR_READ},
+        {"pipe.png", GBM_ERR_READ}, // neither waits for a writer nor reads without end
+        {"zero.bmp", GBM_ERR_READ},
         {"noise.png", GBM_ERR_BAD_MAGIC},
         {"cut.bmp", GBM_ERR_BAD_MAGIC},
         {"cut.png", GBM_ERR_BAD_MAGIC},

@@ -375,12 +375,37 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
     EXPECT_EQ(ObjectTexts(*w.form).size(), 2);
     EXPECT_TRUE(w.form->Timer1.Running());
 
-    QFile::remove(PathOf(BackupList[0]));
+    // A backup that is gone, or that has become a pipe or a device, is
+    // refused at once.
+    const QString path = PathOf(BackupList[0]);
+    const QString file = QFileInfo(path).fileName();
+    for (int kind = 0; kind < 3; ++kind) {
+        QFile::remove(path);
+        if (kind == 1)
+            w.dir.MakeFifo(QStringLiteral("Backup/") + file);
+        else if (kind == 2)
+            w.dir.LinkToZero(QStringLiteral("Backup/") + file);
+        Modal::Reset();
+        Modal::ExpectDialog([](QDialog &d) { static_cast<TForm12 &>(d).Button1->click(); });
+        Modal::ExpectMessage(cmdOK);
+        w.form->MenuItem58OnClick();
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(404)}) << kind;
+        EXPECT_EQ(ObjectTexts(*w.form).size(), 2) << kind;
+        EXPECT_TRUE(Modified);
+        EXPECT_TRUE(w.form->Timer1.Running());
+    }
+}
+
+TEST(Backup, ARestoredBackupKeepsEveryCharacter)
+{
+    BackupWindow w;
+    const QString text = QStringLiteral("\u00C4\u20AC") + QStringLiteral("\U0001F600").repeated(130);
+    AddText(*w.form, text);
+    w.form->CurrentLabel->TITLE = text;
+    w.form->MenuItem59OnClick();
     Modal::ExpectDialog([](QDialog &d) { static_cast<TForm12 &>(d).Button1->click(); });
-    Modal::ExpectMessage(cmdOK);
+    Modal::ExpectMessage(cmdYes);
     w.form->MenuItem58OnClick();
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(404)});
-    EXPECT_EQ(ObjectTexts(*w.form).size(), 2);
-    EXPECT_TRUE(Modified);
-    EXPECT_TRUE(w.form->Timer1.Running());
+    EXPECT_EQ(ObjectTexts(*w.form), QStringList{text});
+    EXPECT_EQ(w.form->CurrentLabel->TITLE, text);
 }

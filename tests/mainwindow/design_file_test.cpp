@@ -119,24 +119,75 @@ TEST(DesignFile, OlderVersionsAndOddTags)
 
 TEST(DesignFile, FailuresLeaveASafeDocument)
 {
-    const struct { const char *name; QByteArray data; bool exists; int text; bool keepsName; int labels; } cases[] = {
-        {"missing.lab", {}, false, 404, true, 1},
-        {"empty.lab", QByteArray(), true, 403, false, 1},
-        {"header.lab", Bytes().u8(2).line("").line("").u8(0).data, true, 403, false, 1},
-        {"cut.lab", Bytes().u8(2).line("").line("").u8(0).i32(3).i32(5).data, true, 403, false, 1},
+    enum Kind { Missing, Data, Fifo, Zero };
+    // A file that ends inside a text line: the title "L2" cut to "L", and the
+    // header cut inside the merge file name.
+    const QByteArray header = Bytes().u8(2).line("").line("").u8(0).data;
+    const struct { const char *name; Kind kind; QByteArray data; int text; bool keepsName; int labels; } cases[] = {
+        {"missing.lab", Missing, {}, 404, true, 1},
+        {"pipe.lab", Fifo, {}, 404, true, 1},
+        {"zero.lab", Zero, {}, 404, true, 1},
+        {"empty.lab", Data, QByteArray(), 403, false, 1},
+        {"header.lab", Data, header, 403, false, 1},
+        {"cut.lab", Data, header + Bytes().i32(3).i32(5).data, 403, false, 1},
+        {"title.lab", Data, header + Bytes().i32(3).i32(5).i32(0).data + "L", 403, false, 1},
+        {"merge.lab", Data, Bytes().u8(2).data + "data.c", 403, false, 1},
     };
     for (const auto &c : cases) {
         Window w;
-        if (c.exists)
+        const QString name = w.dir.Path(QLatin1String(c.name));
+        if (c.kind == Data)
             w.dir.Write(QLatin1String(c.name), c.data);
+        else if (c.kind == Fifo)
+            w.dir.MakeFifo(QLatin1String(c.name));
+        else if (c.kind == Zero)
+            w.dir.LinkToZero(QLatin1String(c.name));
         Modal::ExpectMessage(cmdOK);
-        w.form->OpenLabelFile(w.dir.Path(QLatin1String(c.name)));
+        w.form->OpenLabelFile(name);
         EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(c.text)}) << c.name;
         EXPECT_EQ(w.form->TabSet1->count(), c.labels) << c.name;
         EXPECT_EQ(w.form->FileName.isEmpty(), !c.keepsName) << c.name;
         EXPECT_EQ(w.form->MenuEntry(QStringLiteral("MenuItem24"))->isEnabled(), c.keepsName);
         EXPECT_NE(w.form->CurrentLabel, nullptr);
+
+        // File > Open answers the same, at once.
+        Modal::Reset();
+        Modal::ExpectFile(name);
+        Modal::ExpectMessage(cmdOK);
+        w.form->MenuItem27OnClick();
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(c.text)}) << c.name;
     }
+}
+
+TEST(DesignFile, EveryCharacterComesBack)
+{
+    // 130 characters outside the 16-bit range are 260 UTF-16 units; 300 are
+    // cut to 255 whole characters.
+    const QString smiley = QStringLiteral("\U0001F600");
+    const QString title = QStringLiteral("R\u00E9sum\u00E9 ") + smiley.repeated(130);
+    const QString mergeFile = QStringLiteral("/tmp/\u00C4rger ") + smiley.repeated(300);
+    Window w;
+    w.form->CurrentLabel->TITLE = title;
+    AddText(*w.form, smiley.repeated(130), 100);
+    MergeFileName = mergeFile;
+    MergeFieldNames = QStringLiteral("N\u00E4me;") + smiley;
+    const QString name = w.dir.Path(QStringLiteral("chars.lab"));
+    w.form->WriteDocument(name);
+    EXPECT_FALSE(w.dir.Read(QStringLiteral("chars.lab")).contains('?'));
+    w.form->OpenLabelFile(name);
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+    EXPECT_EQ(w.form->CurrentLabel->TITLE, title);
+    EXPECT_EQ(w.form->TabSet1->tabText(0), title);
+    ASSERT_EQ(w.form->CurrentLabel->LAYOUT.size(), 1);
+    EXPECT_EQ(static_cast<TTextCtrlObject *>(w.form->CurrentLabel->LAYOUT[0])->Text, smiley.repeated(130));
+    EXPECT_EQ(MergeFileName, QStringLiteral("/tmp/\u00C4rger ") + smiley.repeated(244));
+    EXPECT_EQ(MergeFieldNames, QStringLiteral("N\u00E4me;") + smiley);
+    MergeFileName.clear();
+    MergeFieldNames.clear();
+
+    // The document's own name keeps 255 whole characters too.
+    w.form->SetFileName(smiley.repeated(300));
+    EXPECT_EQ(w.form->FileName, smiley.repeated(255));
 }
 
 TEST(DesignFile, ReadOnlyFilesOpenAndObjectsBeforeALabelAreKept)

@@ -162,6 +162,17 @@ TEST(Clipboard, CopyCutAndPaste)
     (void)o;
 }
 
+TEST(Clipboard, APastedCopyKeepsEveryCharacter)
+{
+    Editor e;
+    const QString text = QStringLiteral("\u00E9\u20AC") + QStringLiteral("\U0001F600").repeated(130);
+    e.Text(100, 100, 50, 20, text);
+    e.form->SendCommand(cmdCopy);
+    e.form->SendCommand(cmdPaste);
+    ASSERT_EQ(e.form->CurrentLayout().size(), 2);
+    EXPECT_EQ(static_cast<TTextCtrlObject *>(e.form->CurrentLayout()[1])->Text, text);
+}
+
 TEST(Commands, OrderDeleteAndTheSelectionEntries)
 {
     Editor e;

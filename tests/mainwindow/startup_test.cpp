@@ -2,6 +2,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "mainwindow/main_window.h"
+#include "platform/application.h"
 #include "platform/exceptions.h"
 #include "platform/profile.h"
 #include "test_support.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 
 namespace {
@@ -180,6 +182,28 @@ TEST(Startup, CloseQueryAsksOnlyWhenModified)
     form.close();
     EXPECT_TRUE(form.Closed());
     Modified = false;
+}
+
+TEST(Startup, TheToolkitTakesNothingFromTheCommandLine)
+{
+    // Run again as a program of its own whose command line tail is "-reverse",
+    // which Qt would take as its option to lay windows out right to left.
+    if (qEnvironmentVariableIsSet("TAGORA_COMMAND_LINE_CHILD")) {
+        EXPECT_EQ(GetCommandLineFile(TApplication::ProgramArguments()), QStringLiteral("-reverse"));
+        EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_COMMAND_LINE_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("GTEST_FILTER"), QStringLiteral("Startup.TheToolkitTakesNothingFromTheCommandLine"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-reverse")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(Startup, CommandLineTailIsOneFileName)

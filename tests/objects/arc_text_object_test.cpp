@@ -7,6 +7,7 @@
 #include "platform/stream.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -274,7 +275,8 @@ TEST(ArcTextObject, DamagedRecordsRaise)
                                  .line("x").i32(0).i32(0).u8(0).u8(0)
                                  .line("270").line("90")
                                  .data;
-    for (qsizetype cut : {qsizetype(8), qsizetype(30), whole.size() - 4}) {
+    // A cut inside the last line ("90" cut to "9") is as damaged as any other.
+    for (qsizetype cut : {qsizetype(8), qsizetype(30), whole.size() - 4, whole.size() - 3, whole.size() - 2}) {
         QBuffer buf;
         buf.setData(whole.left(cut));
         buf.open(QIODevice::ReadOnly);
@@ -290,6 +292,29 @@ TEST(ArcTextObject, DamagedRecordsRaise)
     Stream s(buf);
     s.ReadInt32();
     EXPECT_THROW(TCtrlObject::CreateFromStream<TArcTextCtrlObject>(nullptr, s), EConvertError);
+}
+
+TEST(ArcTextObject, AnglesReadWithPointOrCommaInAnyLocaleAndAreWrittenWithAPoint)
+{
+    const auto record = [](const char *start, const char *end) {
+        return Bytes()
+            .i32(5).i32(2).i32(0).i32(0).i32(100).i32(100)
+            .i32(1).line("DejaVu Sans").i32(0).i32(12)
+            .line("x").i32(0).i32(0).u8(0).u8(0)
+            .line(start).line(end)
+            .data;
+    };
+    const QLocale saved;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const auto &[start, end] : {std::pair{"12,5", "-0,25"}, std::pair{"12.5", "-0.25"}}) {
+            auto o = Load(record(start, end));
+            EXPECT_EQ(o->StartAngle, 12.5L) << locale.name().toStdString() << " " << start;
+            EXPECT_EQ(o->EndAngle, -0.25L) << locale.name().toStdString() << " " << end;
+            EXPECT_EQ(Save(*o), record("12.5", "-0.25")) << locale.name().toStdString();
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(ArcTextObject, ExtremeGeometryDrawsWithoutOverflow)

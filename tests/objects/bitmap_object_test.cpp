@@ -161,8 +161,6 @@ TEST(BitmapObject, CountsThatDoNotFitTheRecordFailTheRead)
     ImageRun run;
     const QByteArray picture = PictureBytes();
     const struct { const char *what; int32_t n; QByteArray tail; } cases[] = {
-        {"negative", -1, picture},
-        {"most negative", INT32_MIN, picture},
         {"one beyond the bytes left", int32_t(picture.size()) + 1, picture},
         {"largest", INT32_MAX, picture},
         {"bytes cut short", int32_t(picture.size()), picture.left(40)},
@@ -192,6 +190,24 @@ TEST(BitmapObject, CountsThatDoNotFitTheRecordFailTheRead)
     m.Seek(4);
     std::unique_ptr<TBitmapCtrlObject> o(TCtrlObject::CreateFromStream<TBitmapCtrlObject>(nullptr, m));
     EXPECT_EQ(m.Remaining(), 4);
+    EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+}
+
+TEST(BitmapObject, ANegativeCountReadsThePictureFromItsFileAsZeroDoes)
+{
+    ImageRun run;
+    const QString path = run.Picture("pic.bmp", MakeBmp({40, 24}, TestPicture()));
+    for (int32_t n : {0, -1, INT32_MIN}) {
+        QByteArray data = Head().line(path.toUtf8()).i32(n).data + "next";
+        QBuffer buf(&data);
+        buf.open(QIODevice::ReadOnly);
+        Stream s(buf);
+        s.Seek(4);
+        std::unique_ptr<TBitmapCtrlObject> o(TCtrlObject::CreateFromStream<TBitmapCtrlObject>(nullptr, s));
+        EXPECT_EQ(s.Remaining(), 4) << n;
+        EXPECT_FALSE(o->Embedded) << n;
+        EXPECT_EQ(o->Bitmap->Width(), 3) << n;
+    }
     EXPECT_TRUE(Modal::MessagesShown().isEmpty());
 }
 
@@ -259,11 +275,11 @@ TEST(BitmapObject, ReadsOtherTypesOnlyThroughTheLibrary)
     EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001)});
 }
 
-TEST(BitmapObject, APipeNamedLikeAPictureIsRefusedWithoutWaiting)
+TEST(BitmapObject, APipeOrADeviceNamedLikeAPictureIsRefusedWithoutWaiting)
 {
     ImageRun run;
-    const QString pipe = run.dir.Path(QStringLiteral("pipe.bmp"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString pipe = run.dir.MakeFifo(QStringLiteral("pipe.bmp"));
+    const QString zero = run.dir.LinkToZero(QStringLiteral("zero.bmp"));
     const struct { bool library; QString message; } cases[] = {
         {true, TGBM().ErrorText(GBM_ERR_READ)},
         {false, GetText(10001)},
@@ -271,10 +287,12 @@ TEST(BitmapObject, APipeNamedLikeAPictureIsRefusedWithoutWaiting)
     for (const auto &c : cases) {
         if (!c.library)
             WithoutLibrary();
-        Modal::Reset();
-        Modal::ExpectMessage(cmdOK);
-        std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(pipe, nullptr));
-        EXPECT_TRUE(o->Bitmap->Empty());
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message});
+        for (const QString &name : {pipe, zero}) {
+            Modal::Reset();
+            Modal::ExpectMessage(cmdOK);
+            std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(name, nullptr));
+            EXPECT_TRUE(o->Bitmap->Empty());
+            EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message}) << name.toStdString();
+        }
     }
 }

@@ -151,6 +151,10 @@ TEST_F(FontDescrTest, AssignCutsTheFaceName)
     TFontDescr d;
     d.Assign(QString(300, u'f'), 8, 0);
     EXPECT_EQ(d.FaceName, QString(255, u'f'));
+    // 255 characters, each of two UTF-16 units, and never half of one.
+    const QString wide = QStringLiteral("\U0001D4D5");
+    d.Assign(wide.repeated(300), 8, 0);
+    EXPECT_EQ(d.FaceName, wide.repeated(255));
 }
 
 TEST_F(FontDescrTest, GetFont)

@@ -122,7 +122,8 @@ TEST(TextAreaObject, LinkedTextIsReadFromItsFileAndStoredAsTheName)
     dir.Write(QStringLiteral("note.txt"), "Line one\nLine two\r\nEnd\0ignored");
     dir.Write(QStringLiteral("empty.txt"), "");
     mkdir(dir.Path(QStringLiteral("folder.txt")).toLocal8Bit().constData(), 0700);
-    mkfifo(dir.Path(QStringLiteral("pipe.txt")).toLocal8Bit().constData(), 0600);
+    dir.MakeFifo(QStringLiteral("pipe.txt"));
+    dir.LinkToZero(QStringLiteral("zero.txt"));
     const QString placeholder = GetText(11000) + QStringLiteral(" : ");
     const struct { const char *file; QString text; } cases[] = {
         // Lines that end in LF alone become paragraphs as CR LF ones are; a zero byte ends the text.
@@ -132,6 +133,7 @@ TEST(TextAreaObject, LinkedTextIsReadFromItsFileAndStoredAsTheName)
         {"missing.txt", QStringLiteral("missing.txt")},
         {"folder.txt", QStringLiteral("folder.txt")},
         {"pipe.txt", QStringLiteral("pipe.txt")},
+        {"zero.txt", QStringLiteral("zero.txt")},
     };
     for (const auto &c : cases) {
         const QString name = dir.Path(QLatin1String(c.file));

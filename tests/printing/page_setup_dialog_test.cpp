@@ -494,6 +494,36 @@ TEST_F(PageSetupTest, ASavedTemplateAppearsInTheNextDialogWithTheSameBytes)
     });
 }
 
+TEST_F(PageSetupTest, ATemplatesFileThatIsAPipeOrADeviceGivesNoTemplates)
+{
+    for (bool pipe : {true, false}) {
+        QFile::remove(dir.Path(TemplatesFile));
+        if (pipe)
+            dir.MakeFifo(TemplatesFile);
+        else
+            dir.LinkToZero(TemplatesFile);
+        Run([](TForm2 &d) {
+            EXPECT_EQ(ListItems(d), QStringList{""});
+            Cancel(d);
+        });
+    }
+}
+
+TEST_F(PageSetupTest, ANamelessTemplateShowsUnderATextOfItsOwn)
+{
+    dir.Write(TemplatesFile, EncodeTemplateRec(SheetRec("A")) + EncodeTemplateRec(SheetRec("")));
+    Run([](TForm2 &d) {
+        EXPECT_FALSE(GetText(3080).isEmpty());
+        EXPECT_EQ(ListItems(d), (QStringList{"", GetText(3080), "A"}));
+        EXPECT_EQ(d.ComboBox1->currentIndex(), 0);
+        d.ComboBox1->setCurrentIndex(1);
+        d.ComboBox1->activated(1);
+        EXPECT_EQ(d.Edits[eTop]->text(), "13.1");
+        Cancel(d);
+    });
+    EXPECT_EQ(TemplateName, "");
+}
+
 TEST_F(PageSetupTest, SavingKeepsTheOtherTemplatesInListOrder)
 {
     dir.Write(TemplatesFile, EncodeTemplateRec(SheetRec("b")) + EncodeTemplateRec(SheetRec("A")));

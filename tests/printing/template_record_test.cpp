@@ -140,25 +140,38 @@ TEST(TemplateRecTest, EncodesTheRecordByteForByte)
     EXPECT_EQ(EncodeTemplateRec(negative).left(41), QByteArray(41, '\0'));
 }
 
-TEST(TemplateRecTest, NamesFitTheirFortyBytes)
+TEST(TemplateRecTest, NamesAreFortyCharactersInCodePage850OrElseUtf8)
 {
+    const QString smiley = QStringLiteral("\U0001F600");
+    const QString euro = QStringLiteral("\u20AC");
     const struct
     {
         QString name, fitted;
+        QByteArray field; // the name's bytes when written, or empty for UTF-8
     } cases[] = {
-        {QString(50, u'n'), QString(40, u'n')},
-        {QString(40, u'n'), QString(40, u'n')},
-        {QString(30, u'ü'), QString(20, u'ü')},
-        {QString(39, u'n') + u'ü', QString(39, u'n')},
-        {QString(15, u'a') + QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"),
-         QString(15, u'a') + QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600")},
-        {"", ""},
+        {QString(50, u'n'), QString(40, u'n'), QByteArray(40, 'n')},
+        {QString(40, u'n'), QString(40, u'n'), QByteArray(40, 'n')},
+        // Letters that code page 850 holds take one byte each, as in older files.
+        {QString(40, u'\u00F6'), QString(40, u'\u00F6'), QByteArray(40, char(0x94))},
+        {QString(45, u'\u00C9'), QString(40, u'\u00C9'), QByteArray(40, char(0x90))},
+        {QString(39, u'n') + u'\u00FC', QString(39, u'n') + u'\u00FC', QByteArray(39, 'n') + char(0x81)},
+        // Other names are UTF-8, cut at a character boundary.
+        {QString(15, u'a') + smiley.repeated(7), QString(15, u'a') + smiley.repeated(6), {}},
+        {euro + QString(39, u'\u00FC'), euro + QString(18, u'\u00FC'), {}},
+        // Code page 850 bytes that would read back as other characters of
+        // UTF-8 (0xC7 0x82): the name goes as UTF-8 instead.
+        {QStringLiteral("\u00C3\u00E9"), QStringLiteral("\u00C3\u00E9"), {}},
+        {"", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(FitTemplateName(c.name), c.fitted);
+        const QByteArray bytes = EncodeTemplateRec(MakeRec(c.name));
+        const QByteArray field = c.field.isNull() ? c.fitted.toUtf8() : c.field;
+        EXPECT_EQ(bytes.left(1 + field.size()), char(field.size()) + field);
+        EXPECT_EQ(bytes.mid(1 + field.size(), 40 - field.size()), QByteArray(40 - field.size(), '\0'));
         TTemplateRec back;
-        ASSERT_TRUE(DecodeTemplateRec(EncodeTemplateRec(MakeRec(c.name)), back));
+        ASSERT_TRUE(DecodeTemplateRec(bytes, back));
         EXPECT_EQ(back.Name, c.fitted);
     }
 }
