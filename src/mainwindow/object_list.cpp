@@ -9,7 +9,7 @@
 #include <QMenu>
 
 tObjectmenuitem::tObjectmenuitem(TCtrlObject *obj, const QString &caption, QObject *owner)
-    : QAction(caption, owner), CtrlObject(obj)
+    : QAction(QString(caption).replace(u'&', QLatin1String("&&")), owner), CtrlObject(obj)
 {
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
@@ -69,7 +69,12 @@ void TForm1::AddObjectMenuItem(TCtrlObject *obj)
     UpdateKindSubmenu(sub);
 }
 
-void TForm1::UpdateKindSubmenu(QMenu *submenu) { submenu->menuAction()->setEnabled(!submenu->isEmpty()); }
+void TForm1::UpdateKindSubmenu(QMenu *submenu)
+{
+    // Qt opens an empty submenu as a window without size, which a window
+    // manager never maps; a disabled entry shows that there is nothing in it.
+    submenu->menuAction()->setEnabled(!submenu->isEmpty());
+}
 
 void TForm1::ADDOBJECT(TCtrlObject *obj)
 {

@@ -84,11 +84,15 @@ std::optional<QColor> QPainterCanvas::Prepare(uint32_t color, int x, int y)
             region &= ToQt(*m_clip);
         // A painter begun again has lost its clip.
         if (!m_painter.hasClipping() || region != m_painterClip) {
-            // Qt's raster engine ignores a region of several rectangles that
-            // is set right after clipping was switched off; a plain rectangle
-            // first switches it on properly.
-            m_painter.setClipRect(QRect(0, 0, DeviceWidth(), DeviceHeight()));
-            m_painter.setClipRegion(region);
+            if (region.rectCount() == 1) {
+                m_painter.setClipRect(region.boundingRect());
+            } else {
+                // Qt's raster engine ignores a region of several rectangles
+                // that is set right after clipping was switched off; a plain
+                // rectangle first switches it on properly.
+                m_painter.setClipRect(QRect(0, 0, DeviceWidth(), DeviceHeight()));
+                m_painter.setClipRegion(region);
+            }
             m_painterClip = region;
         }
     } else if (m_painter.hasClipping()) {
