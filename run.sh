@@ -4,7 +4,8 @@
 set -euo pipefail
 TAGORA_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$TAGORA_ROOT/tools/setup.sh"
-tagora_build "$TAGORA_ROOT/build/release" Release OFF
+# Only the program and its image module: tests and benchmarks are not needed to run it.
+tagora_build "$TAGORA_ROOT/build/release" Release OFF tagora gbm
 
 args=()
 if [ $# -gt 0 ]; then

@@ -81,9 +81,9 @@ int RunOnce(int records)
     timer.start();
     form.Button2OnClick();
     const qint64 ms = timer.elapsed();
-    std::printf("records %6d  time %7.2f s  %8.1f us/label  peak memory %7.1f MB (%.1f MB before the run)  pdf %.1f MB\n",
+    std::printf("records %6d  time %7.2f s  %8.1f us/label  peak memory %7.1f MB (%.1f MB before the run)  pdf %.1f MB, %.0f bytes/label\n",
                 records, ms / 1000.0, 1000.0 * ms / records, PeakKilobytes() / 1024.0, before / 1024.0,
-                QFileInfo(pdf).size() / 1048576.0);
+                QFileInfo(pdf).size() / 1048576.0, double(QFileInfo(pdf).size()) / records);
     if (qEnvironmentVariableIsSet("TAGORA_BENCH_KEEP"))
         QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("TAGORA_BENCH_KEEP")));
     Modified = false;

@@ -18,8 +18,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
+# tagora_build DIR TYPE SANITIZE [TARGET ...]: builds the targets named, else everything.
 tagora_build() {
   local dir=$1 type=$2 sanitize=$3
+  shift 3
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
   cmake -S "$TAGORA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DTAGORA_SANITIZE="$sanitize" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }

@@ -32,9 +32,19 @@ void TForm1::ADDTAB()
 void TForm1::DROPTAB(int index)
 {
     CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(index));
-    while (!CurrentLabel->LAYOUT.isEmpty()) {
-        SETLOCKOBJECT(CurrentLabel->LAYOUT.first());
-        DeleteSelectedObject();
+    // Each object goes as a deletion of the selected object takes it, its
+    // Objects-menu entry with it, but in one sweep over the list; the surface
+    // is repainted once for all of them. The last go first: a menu finds its
+    // last entries soonest.
+    SETLOCKOBJECT(nullptr);
+    const QList<TCtrlObject *> objects = std::exchange(CurrentLabel->LAYOUT, {});
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
+        RemoveObjectMenuEntry(*it);
+        delete *it;
+    }
+    if (!objects.isEmpty()) {
+        SetModified();
+        Panel1->InvalidateAll();
     }
     delete CurrentLabel;
     CurrentLabel = nullptr;

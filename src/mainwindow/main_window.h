@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -18,6 +19,7 @@ class TabSet;
 class TCtrlObject;
 class TIniFile;
 class Tlabeldata;
+class tObjectmenuitem;
 
 class TForm1 : public QMainWindow
 {
@@ -187,6 +189,10 @@ private:
     void DrawObjects(Tlabeldata *label, bool markSelection);
     QMenu *KindSubmenu(const TCtrlObject *obj) const;
     void AddObjectMenuItem(TCtrlObject *obj);
+    void RemoveObjectMenuEntry(const TCtrlObject *obj);
+    void ClearObjectMenus();
+    // An empty submenu shows that it is empty, and one with entries opens.
+    void UpdateKindSubmenu(QMenu *submenu);
     void ShowShortcutColumns();
     void ReadSettings();
     void WriteSettings();
@@ -197,6 +203,12 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void SetPanelCursor(int shape);
+
+    // The menus by the names of their entries, and the Objects-menu entry of
+    // each object listed there: looked up on every selection and deletion.
+    QHash<QString, QAction *> m_menuEntries;
+    QHash<QString, QMenu *> m_subMenus;
+    QHash<const TCtrlObject *, tObjectmenuitem *> m_objectEntries;
 
     int m_panelCursor = 0;
     bool m_setupDone = false;

@@ -142,6 +142,8 @@ void TForm1::BuildMenus()
             top = menuBar()->addMenu(StoredText(d.text));
             top->setObjectName(QLatin1String(d.name));
             top->menuAction()->setObjectName(QLatin1String(d.name));
+            m_subMenus.insert(QLatin1String(d.name), top);
+            m_menuEntries.insert(QLatin1String(d.name), top->menuAction());
             // A title's own handler runs when its action is triggered; opening
             // the menu does not trigger it, so the entries stay reachable.
             if (const Handler h = d.handler)
@@ -150,9 +152,13 @@ void TForm1::BuildMenus()
             QMenu *sub = top->addMenu(StoredText(d.text));
             sub->setObjectName(QLatin1String(d.name));
             sub->menuAction()->setObjectName(QLatin1String(d.name));
+            m_subMenus.insert(QLatin1String(d.name), sub);
+            m_menuEntries.insert(QLatin1String(d.name), sub->menuAction());
+            UpdateKindSubmenu(sub);
         } else {
             // Entries that exist before the window tracks a document start as they are stored.
             QAction *a = AddEntry(this, top, d, true);
+            m_menuEntries.insert(QLatin1String(d.name), a);
             for (const char *n : {"MenuItem24", "MenuItem3", "MenuItem20", "MenuItem32", "MenuItem30"})
                 if (qstrcmp(n, d.name) == 0)
                     a->setEnabled(false);
@@ -160,12 +166,14 @@ void TForm1::BuildMenus()
     }
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_subMenus.insert(PopupMenu1->objectName(), PopupMenu1);
     for (const MenuDef &d : ObjectPopup)
-        AddEntry(this, PopupMenu1, d, false);
+        m_menuEntries.insert(QLatin1String(d.name), AddEntry(this, PopupMenu1, d, false));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m_subMenus.insert(PopupMenu2->objectName(), PopupMenu2);
     for (const MenuDef &d : SurfacePopup)
-        AddEntry(this, PopupMenu2, d, false);
+        m_menuEntries.insert(QLatin1String(d.name), AddEntry(this, PopupMenu2, d, false));
 }
 
 void TForm1::ShowShortcutColumns()
@@ -176,14 +184,9 @@ void TForm1::ShowShortcutColumns()
             a->setText(a->text().replace(QLatin1String("\\t"), QLatin1String("\t")));
 }
 
-QAction *TForm1::MenuEntry(const QString &name) const
-{
-    for (QAction *a : findChildren<QAction *>(name))
-        return a;
-    return nullptr;
-}
+QAction *TForm1::MenuEntry(const QString &name) const { return m_menuEntries.value(name); }
 
-QMenu *TForm1::SubMenu(const QString &name) const { return findChild<QMenu *>(name); }
+QMenu *TForm1::SubMenu(const QString &name) const { return m_subMenus.value(name); }
 
 void TForm1::SendCommand(int command)
 {

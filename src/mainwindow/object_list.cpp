@@ -9,7 +9,7 @@
 #include <QMenu>
 
 tObjectmenuitem::tObjectmenuitem(TCtrlObject *obj, const QString &caption, QObject *owner)
-    : QAction(caption, owner), CtrlObject(obj)
+    : QAction(QString(caption).replace(u'&', QLatin1String("&&")), owner), CtrlObject(obj)
 {
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
@@ -60,8 +60,20 @@ QMenu *TForm1::KindSubmenu(const TCtrlObject *obj) const
 
 void TForm1::AddObjectMenuItem(TCtrlObject *obj)
 {
-    if (QMenu *sub = KindSubmenu(obj))
-        sub->addAction(new tObjectmenuitem(obj, obj->Caption(), sub));
+    QMenu *sub = KindSubmenu(obj);
+    if (!sub)
+        return;
+    auto *entry = new tObjectmenuitem(obj, obj->Caption(), sub);
+    sub->addAction(entry);
+    m_objectEntries.insert(obj, entry);
+    UpdateKindSubmenu(sub);
+}
+
+void TForm1::UpdateKindSubmenu(QMenu *submenu)
+{
+    // Qt opens an empty submenu as a window without size, which a window
+    // manager never maps; a disabled entry shows that there is nothing in it.
+    submenu->menuAction()->setEnabled(!submenu->isEmpty());
 }
 
 void TForm1::ADDOBJECT(TCtrlObject *obj)
@@ -92,13 +104,21 @@ void TForm1::DeleteClick() { DeleteSelectedObject(); }
 
 bool TForm1::RemoveObjectMenuItem(QMenu *submenu)
 {
-    for (QAction *a : submenu->actions())
-        if (auto *item = qobject_cast<tObjectmenuitem *>(a); item && item->CtrlObject == LockObject) {
-            submenu->removeAction(item);
-            delete item;
-            return true;
-        }
-    return false;
+    const auto it = m_objectEntries.constFind(LockObject);
+    // Entries belong to the submenu that lists them.
+    if (it == m_objectEntries.cend() || (*it)->parent() != submenu)
+        return false;
+    RemoveObjectMenuEntry(LockObject);
+    return true;
+}
+
+void TForm1::RemoveObjectMenuEntry(const TCtrlObject *obj)
+{
+    if (tObjectmenuitem *entry = m_objectEntries.take(obj)) {
+        auto *submenu = static_cast<QMenu *>(entry->parent());
+        delete entry;
+        UpdateKindSubmenu(submenu);
+    }
 }
 
 void TForm1::MenuItem32OnClick()
@@ -150,17 +170,23 @@ void TForm1::Form1OnScan(int32_t &keyCode)
     }
 }
 
-void TForm1::RebuildObjectMenus()
+void TForm1::ClearObjectMenus()
 {
-    SETLOCKOBJECT(nullptr);
+    // From the last entry on: a menu finds its last entries soonest.
     for (const char *name : KindSubmenus) {
         QMenu *sub = SubMenu(QLatin1String(name));
         const QList<QAction *> entries = sub->actions();
-        for (QAction *a : entries) {
-            sub->removeAction(a);
-            delete a;
-        }
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            delete *it;
+        UpdateKindSubmenu(sub);
     }
+    m_objectEntries.clear();
+}
+
+void TForm1::RebuildObjectMenus()
+{
+    SETLOCKOBJECT(nullptr);
+    ClearObjectMenus();
     if (CurrentLabel)
         for (TCtrlObject *obj : CurrentLayout())
             AddObjectMenuItem(obj);

@@ -1,6 +1,6 @@
 #pragma once
 // An entry of the Objects menu: it stands for one object of the current
-// label and selects it when chosen.
+// label and selects it when chosen. Its caption shows as given, "&" included.
 #include <QAction>
 
 class TCtrlObject;

@@ -111,6 +111,8 @@ void TForm1::ReadWindowPos()
 void TForm1::WriteSettings()
 {
     TIniFile &ini = *IniFile;
+    // The whole profile goes to disk in one replace.
+    ini.BeginUpdate();
     ini.WriteString(PageSettings, QStringLiteral("DataVersion"), QStringLiteral("1"));
     WriteBool(ini, PageSettings, "Measurements", Measurements);
     WriteFloat(ini, PageSettings, "TopMargen", TopMargen);
@@ -157,6 +159,7 @@ void TForm1::WriteSettings()
     WriteInt(ini, Sysconfig, "GridSize", GridSize);
     WriteInt(ini, Sysconfig, "BackupInterval", BackupInterval);
     ini.WriteString(Sysconfig, QStringLiteral("LanguageFile"), LanguageFile);
+    ini.EndUpdate();
 }
 
 void TForm1::ReadToolBar()

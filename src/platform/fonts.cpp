@@ -146,15 +146,16 @@ int FaceSize(const QList<InstalledFont> &fonts, const InstalledFont &face, int w
 
 QList<InstalledFont> InstalledFonts()
 {
-    // Building the list asks Qt about every style of every family; it is
-    // built again only when the families change.
-    static QStringList families;
+    // Building the list asks Qt about every style of every family, and even
+    // fetching the families costs more than a text's drawing: the list is
+    // kept until Qt reports that the fonts changed.
     static QList<InstalledFont> fonts;
     static bool built = false;
-    const QStringList now = QFontDatabase::families();
-    if (!built || now != families) {
-        families = now;
-        fonts = Build(now);
+    static QMetaObject::Connection watch;
+    if (!watch && qGuiApp)
+        watch = QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { built = false; });
+    if (!built) {
+        fonts = Build(QFontDatabase::families());
         built = true;
     }
     return fonts;

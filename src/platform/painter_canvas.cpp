@@ -53,31 +53,49 @@ std::optional<QColor> QPainterCanvas::Prepare(uint32_t color, int x, int y)
 {
     if (!m_painter.isActive())
         return std::nullopt;
-    m_painter.resetTransform();
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setBrush(Qt::NoBrush);
+    // Only what differs from the painter's state is set: every change makes a
+    // vector device write its graphics state again, a PDF file its clip path
+    // and state for each call.
+    if (!m_painter.transform().isIdentity())
+        m_painter.resetTransform();
+    if (m_painter.testRenderHint(QPainter::Antialiasing))
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_painter.brush().style() != Qt::NoBrush)
+        m_painter.setBrush(Qt::NoBrush);
     QColor c;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    bool smoothText = true;
     if (m_mix == Mix::Invert && CanInvert()) {
         // XOR with white flips every bit of the pixel, so a second drawing
         // restores it; smoothed edges would not come back.
-        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+        mode = QPainter::RasterOp_SourceXorDestination;
+        smoothText = false;
         c = Qt::white;
     } else {
-        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         c = QColor::fromRgb(m_mix == Mix::Invert ? InvertedColor(x, y) : color);
     }
+    if (m_painter.compositionMode() != mode)
+        m_painter.setCompositionMode(mode);
+    if (m_painter.testRenderHint(QPainter::TextAntialiasing) != smoothText)
+        m_painter.setRenderHint(QPainter::TextAntialiasing, smoothText);
     if (m_clip || m_deviceClip) {
         QRegion region = m_deviceClip ? *m_deviceClip : QRegion(0, 0, DeviceWidth(), DeviceHeight());
         if (m_clip)
             region &= ToQt(*m_clip);
-        // Qt's raster engine ignores a region of several rectangles that is
-        // set right after clipping was switched off; a plain rectangle first
-        // switches it on properly.
-        m_painter.setClipRect(QRect(0, 0, DeviceWidth(), DeviceHeight()));
-        m_painter.setClipRegion(region);
-    } else {
+        // A painter begun again has lost its clip.
+        if (!m_painter.hasClipping() || region != m_painterClip) {
+            if (region.rectCount() == 1) {
+                m_painter.setClipRect(region.boundingRect());
+            } else {
+                // Qt's raster engine ignores a region of several rectangles
+                // that is set right after clipping was switched off; a plain
+                // rectangle first switches it on properly.
+                m_painter.setClipRect(QRect(0, 0, DeviceWidth(), DeviceHeight()));
+                m_painter.setClipRegion(region);
+            }
+            m_painterClip = region;
+        }
+    } else if (m_painter.hasClipping()) {
         m_painter.setClipping(false);
     }
     return c;
@@ -182,7 +200,10 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - QFontMetrics(m_font, m_painter.device()).descent());
     const bool upright = m_dirX > 0 && m_dirY == 0;
-    if (m_charMode == 2 || upright) {
+    if (upright) {
+        // No transform, so that the next call need not undo one.
+        m_painter.drawText(origin, text);
+    } else if (m_charMode == 2) {
         m_painter.translate(origin);
         m_painter.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
         m_painter.drawText(QPointF(0, 0), text);
@@ -354,7 +375,8 @@ void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)
     // A picture is copied, not mixed with the pen; pixels are repeated or
     // dropped, never blended, as the label's printer would show them.
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter.drawImage(ToQt(r), image);
     Drawn();
 }

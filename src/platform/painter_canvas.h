@@ -14,9 +14,9 @@
 // QImage of 96 dpi (dotsPerMeter 3780) one point is 96/72 pixels, so 12 points
 // are 16 pixels; on a 600 dpi printer 12 points are 100 dots. No view scales them.
 //
-// Every drawing call applies the whole canvas state to the painter, so the
-// painter may be ended and begun again (a panel that re-makes its image) and
-// nothing the canvas relies on is lost.
+// Every drawing call brings the painter to the whole canvas state, setting
+// only what differs, so the painter may be ended and begun again (a panel that
+// re-makes its image) and nothing the canvas relies on is lost.
 #include "platform/canvas.h"
 
 #include <QColor>
@@ -106,6 +106,7 @@ private:
     int m_charMode = 1;
     std::optional<TRect> m_clip;
     std::optional<QRegion> m_deviceClip;
+    QRegion m_painterClip; // the clip last set on the painter
     // The path being traced (open) or waiting to be filled, in Qt pixels
     // through the centres of a width-1 pen; none outside a path.
     std::optional<QPainterPath> m_path;

@@ -2,20 +2,26 @@
 
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
+#include "platform/files.h"
 #include "platform/text_codec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <utility>
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
 {
-    QFile f(m_fileName);
-    if (!f.exists())
+    QFile f;
+    if (!QFileInfo::exists(m_fileName))
         return;
-    if (!f.open(QIODevice::ReadOnly))
+    // A FIFO would wait for a writer and /dev/zero never ends.
+    if (!OpenRegularFile(f, m_fileName))
         throw EStreamError(QStringLiteral("Cannot open settings file %1").arg(m_fileName));
-    const QByteArray data = f.readAll();
+    const QByteArray data = f.read(f.size());
+    if (f.error() != QFileDevice::NoError)
+        throw EStreamError(QStringLiteral("Cannot read settings file %1").arg(m_fileName));
     Section *current = nullptr;
     for (const QByteArray &raw : data.split('\n')) {
         QByteArray line = raw;
@@ -101,7 +107,16 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString clean = value;
     clean.remove(u'\r').remove(u'\n');
     target->entries.append({key, clean});
-    Flush();
+    if (m_updating > 0)
+        m_unwritten = true;
+    else
+        Flush();
+}
+
+void TIniFile::EndUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0 && std::exchange(m_unwritten, false))
+        Flush();
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t value)

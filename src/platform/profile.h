@@ -2,7 +2,8 @@
 // The settings profile: sections of named keys with text values, in a plain
 // INI file. Keys stay in the order they were last written; every write goes to
 // disk at once (a new file renamed over the old), so a refused write raises
-// where it happens and never leaves half a file.
+// where it happens and never leaves half a file. Writes between BeginUpdate
+// and EndUpdate go to disk together, once, at EndUpdate.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,7 +12,7 @@ class TIniFile
 {
 public:
     // Reads the file when it exists; raises EStreamError when it exists but
-    // cannot be read.
+    // cannot be read or is no regular file.
     explicit TIniFile(QString fileName);
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
@@ -22,6 +23,8 @@ public:
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int32_t value);
     void WriteBool(const QString &section, const QString &key, bool value);
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
 
     const QString &FileName() const { return m_fileName; }
     QStringList Keys(const QString &section) const;
@@ -38,4 +41,6 @@ private:
 
     QString m_fileName;
     QList<Section> m_sections;
+    int m_updating = 0;
+    bool m_unwritten = false;
 };

@@ -8,7 +8,9 @@
 
 void Stream::Read(char *data, qint64 count)
 {
-    if (count < 0 || Remaining() < count || m_device.read(data, count) != count)
+    // A short read is the end of the stream; asking a file for its size on
+    // every read would cost a system call each.
+    if (count < 0 || m_device.read(data, count) != count)
         throw EStreamError(QStringLiteral("Stream read error"));
 }
 

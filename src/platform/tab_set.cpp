@@ -13,12 +13,22 @@ TabSet::TabSet(QWidget *parent) : QTabBar(parent)
     setShape(QTabBar::RoundedSouth);
 }
 
+namespace {
+
+QString Shown(QString caption) { return caption.replace(u'&', QLatin1String("&&")); }
+
+} // namespace
+
 int TabSet::AddTab(const QString &caption, void *object)
 {
     const QSignalBlocker quiet(this);
     m_objects.append(object);
-    return addTab(caption);
+    return addTab(Shown(caption));
 }
+
+QString TabSet::tabText(int index) const { return QTabBar::tabText(index).replace(QLatin1String("&&"), QLatin1String("&")); }
+
+void TabSet::setTabText(int index, const QString &caption) { QTabBar::setTabText(index, Shown(caption)); }
 
 void TabSet::RemoveTab(int index)
 {

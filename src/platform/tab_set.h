@@ -3,7 +3,8 @@
 // object. Its change event comes before the switch, with the new index, and
 // may refuse it; it is raised whenever the selected index is set to another
 // valid value, by a click or by code, and never when tabs are added or
-// removed by code.
+// removed by code. Captions show as typed: an "&" is a character of the
+// caption, never a mnemonic that would switch tabs behind the change event.
 #include <QTabBar>
 #include <functional>
 
@@ -16,6 +17,9 @@ public:
     std::function<void(int newTab, bool &allowChange)> OnChange;
 
     int AddTab(const QString &caption, void *object);
+    // The caption as typed; they hide QTabBar's own, which take "&" as a mnemonic.
+    QString tabText(int index) const;
+    void setTabText(int index, const QString &caption);
     void RemoveTab(int index); // the selection moves without a change event
     void *Object(int index) const;
     int TabIndex() const { return currentIndex(); }

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList Lines(const QByteArray &data)
@@ -221,5 +224,72 @@ TEST(Startup, CommandLineTailIsOneFileName)
             EXPECT_EQ(got, QString::fromUtf8(c.file));
         else
             EXPECT_EQ(got.size(), 255);
+    }
+}
+
+namespace {
+
+// What happens to the profile's name in a folder: a whole file put in its
+// place (renamed over it, or linked in when it was new), or written in place.
+struct ProfileWatch
+{
+    int fd = inotify_init1(IN_NONBLOCK);
+    explicit ProfileWatch(const QString &dir)
+    {
+        EXPECT_GE(inotify_add_watch(fd, QFile::encodeName(dir).constData(), IN_MOVED_TO | IN_CREATE | IN_MODIFY), 0);
+    }
+    ~ProfileWatch() { close(fd); }
+    void Count(int &replaced, int &writtenInPlace)
+    {
+        replaced = writtenInPlace = 0;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->len > 0 && qstrcmp(e->name, "Tagora.INI") == 0) {
+                    replaced += (e->mask & (IN_MOVED_TO | IN_CREATE)) ? 1 : 0;
+                    writtenInPlace += (e->mask & IN_MODIFY) ? 1 : 0;
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+    }
+};
+
+} // namespace
+
+TEST(Startup, StartAndCloseReplaceTheProfileAtMostTwice)
+{
+    for (bool firstStart : {true, false}) {
+        ProgramRun run;
+        if (!firstStart)
+            run.dir.Write(QStringLiteral("Tagora.INI"), "[Sysconfig]\nGridSize=10\n");
+        ProfileWatch watch(run.dir.Path());
+        {
+            TForm1 form;
+            form.show();
+            form.close();
+        }
+        int replaced = 0, inPlace = 0;
+        watch.Count(replaced, inPlace);
+        EXPECT_GE(replaced, 1) << firstStart;
+        EXPECT_LE(replaced, 2) << firstStart;
+        EXPECT_EQ(inPlace, 0) << firstStart;
+        EXPECT_TRUE(run.dir.Read(QStringLiteral("Tagora.INI")).contains("LanguageFile=Tagora.LNG"));
+    }
+}
+
+TEST(Startup, ProfileThatIsNoRegularFileStopsTheWindowAtOnce)
+{
+    for (bool fifo : {true, false}) {
+        ProgramRun run;
+        const QString name = run.dir.Path(QStringLiteral("Tagora.INI"));
+        if (fifo)
+            run.dir.MakeFifo(QStringLiteral("Tagora.INI"));
+        else
+            run.dir.LinkToZero(QStringLiteral("Tagora.INI"));
+        EXPECT_THROW(TForm1 form, EStreamError);
+        // Nothing took its place.
+        const QFileInfo after(name);
+        EXPECT_FALSE(after.isFile() && !after.isSymLink()) << fifo;
     }
 }

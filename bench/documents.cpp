@@ -1,0 +1,201 @@
+// Times what the window does with a document of many objects, through the
+// program's own code: building it object by object, saving, opening, redrawing
+// the design surface, inserting into it and dropping it (New). The objects are
+// mixed: texts, text areas, arc texts, shapes and small embedded pictures,
+// spread over a 100 x 60 mm label.
+//
+//   bench_documents [N ...]      (default: 1000 10000, each in a process of its own)
+#include "core/settings.h"
+#include "mainwindow/main_window.h"
+#include "objects/arc_text_object.h"
+#include "objects/bitmap_object.h"
+#include "objects/font_descr.h"
+#include "objects/label_data.h"
+#include "objects/shape_object.h"
+#include "objects/text_area_object.h"
+#include "objects/text_object.h"
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/modal.h"
+#include "platform/retained_panel.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long PeakKilobytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+QByteArray SmallPicture()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return buffer.data();
+}
+
+// Object i of the document: its kind by turn, its place scattered.
+TCtrlObject *MakeObject(RetainedPanel *panel, int i, const QByteArray &picture)
+{
+    TCtrlObject *obj = nullptr;
+    const QString text = QStringLiteral("Object %1").arg(i);
+    switch (i % 5) {
+    case 0: {
+        auto *t = new TTextCtrlObject(panel);
+        t->Text = text;
+        t->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 10, 0);
+        obj = t;
+        break;
+    }
+    case 1: {
+        auto *t = new TTextAreaCtrlObject(panel);
+        t->Text = text + QStringLiteral(" has two lines\r\nof text");
+        t->FontDescr->Assign(QStringLiteral("DejaVu Serif"), 8, 0);
+        obj = t;
+        break;
+    }
+    case 2: {
+        auto *a = new TArcTextCtrlObject(panel);
+        a->Text = text;
+        a->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 8, 0);
+        obj = a;
+        break;
+    }
+    case 3: {
+        auto *s = new TGeometricCtrlObject(panel);
+        s->ShapeKind = skEllipse;
+        s->LineColor = 0x0000FF;
+        obj = s;
+        break;
+    }
+    default: {
+        auto *b = new TBitmapCtrlObject(panel);
+        b->Bitmap = std::make_unique<TBitmap>();
+        b->Bitmap->LoadFromBytes(picture);
+        b->Embedded = true;
+        b->FileName = QStringLiteral("picture%1.bmp").arg(i);
+        obj = b;
+        break;
+    }
+    }
+    obj->X = (i * 7919) % 8000;
+    obj->Y = (i * 104729) % 5000;
+    obj->W = 2000;
+    obj->H = 1000;
+    return obj;
+}
+
+int ObjectCount(TForm1 &form)
+{
+    int n = 0;
+    for (Tlabeldata *label : form.Labels())
+        n += int(label->LAYOUT.size());
+    return n;
+}
+
+double Milliseconds(QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
+
+int RunOnce(int count)
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), QStringLiteral("Tagora.LNG"));
+    Modal::SetScripted(true);
+    TForm1::ProfileOverride = dir.filePath(QStringLiteral("Tagora.INI"));
+    TForm1 form;
+    form.show();
+    form.resize(900, 700);
+    QCoreApplication::processEvents();
+    Lwidth = 100;
+    LHeight = 60;
+    const QByteArray picture = SmallPicture();
+    const QString file = dir.filePath(QStringLiteral("big.lab"));
+    QElapsedTimer timer;
+
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        form.ADDOBJECT(MakeObject(form.Panel1, i, picture));
+    const double build = Milliseconds(timer);
+
+    timer.start();
+    form.WriteDocument(file);
+    const double save = Milliseconds(timer);
+
+    timer.start();
+    form.NewDocument(true);
+    const double dropBuilt = Milliseconds(timer);
+
+    timer.start();
+    const bool complete = form.OpenLabelFile(file);
+    const double open = Milliseconds(timer);
+    if (!complete || ObjectCount(form) != count) {
+        std::fprintf(stderr, "the document did not read back whole\n");
+        return 1;
+    }
+
+    // The best of a few full repaints, so that a first draw's font loading
+    // does not count.
+    double redraw = 1e30;
+    for (int k = 0; k < 5; ++k) {
+        form.Panel1->InvalidateAll();
+        timer.start();
+        form.Panel1->repaint();
+        redraw = std::min(redraw, Milliseconds(timer));
+    }
+
+    const int inserts = 100;
+    timer.start();
+    for (int i = 0; i < inserts; ++i) {
+        TCtrlObject *obj = MakeObject(form.Panel1, count + i, picture);
+        form.ADDOBJECT(obj);
+        obj->Invalidate();
+    }
+    const double insert = Milliseconds(timer) / inserts;
+
+    timer.start();
+    form.NewDocument(true);
+    const double drop = Milliseconds(timer);
+
+    std::printf("objects %6d  build %8.1f ms  save %7.1f ms  open %8.1f ms  open+save %8.1f ms  "
+                "redraw %6.1f ms  insert %6.3f ms each  New %8.1f ms (after build %8.1f ms)  "
+                "file %.1f MB  peak memory %.1f MB\n",
+                count, build, save, open, open + save, redraw, insert, drop, dropBuilt,
+                QFileInfo(file).size() / 1048576.0, PeakKilobytes() / 1024.0);
+    std::fflush(stdout);
+    Modified = false;
+    form.close();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--once"))
+        return RunOnce(args[1].toInt());
+    const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;
+    // Each count in a process of its own, so that one run's caches and memory
+    // do not flatter or burden the next.
+    for (const QString &n : counts)
+        QProcess::execute(app.applicationFilePath(), {QStringLiteral("--once"), n});
+    return 0;
+}
