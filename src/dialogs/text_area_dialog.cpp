@@ -16,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 TForm9 *Form9 = nullptr;
 
@@ -86,6 +89,8 @@ TForm9::TForm9(QWidget *owner) : PropertyDialog(owner)
     Panel1->setMouseTracking(true);
     Panel1->installEventFilter(this);
 
+    connect(Memo1->document(), &QTextDocument::contentsChange, this,
+            Guarded([this](int position, int, int added) { LimitMemo(position, added); }));
     connect(Memo1, &QPlainTextEdit::textChanged, this, Guarded([this] { Edit1OnChange(); }));
     connect(RadioGroup1, &RadioGroup::clicked, this, Guarded([this](int) { Edit1OnChange(); }));
     connect(RadioGroup2, &RadioGroup::clicked, this, Guarded([this](int) { Edit1OnChange(); }));
@@ -123,15 +128,47 @@ void TForm9::LoadMemoText()
         SetMemoText(Memo1, AreaText);
 }
 
+QString TForm9::MemoLines() const
+{
+    // The blocks' own characters: the memo's plain text would hand back
+    // no-break spaces as blanks.
+    QStringList lines;
+    for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines.join(QLatin1String("\r\n")).replace(QChar::LineSeparator, QLatin1String("\r\n"));
+}
+
 QString TForm9::MemoText() const
 {
-    QString text = Memo1->toPlainText();
-    text.replace(u'\n', QLatin1String("\r\n"));
-    text.truncate(MaxAreaText);
+    QString text = LeftCharacters(MemoLines(), MaxAreaText);
     const qsizetype end = text.indexOf(QChar(0));
     if (end >= 0)
         text.truncate(end);
     return text;
+}
+
+void TForm9::LimitMemo(int position, int added)
+{
+    qsizetype excess = CharacterCount(MemoLines()) - MaxAreaText;
+    if (excess <= 0)
+        return;
+    // The end of what was just typed or pasted goes; a line break counts as
+    // its CR LF.
+    QTextDocument *doc = Memo1->document();
+    const int last = doc->characterCount() - 1; // behind the final paragraph's end
+    const int end = qBound(0, position + added, last);
+    const int start = qBound(0, position, end);
+    int from = end;
+    while (excess > 0 && from > start) {
+        const QChar c = doc->characterAt(from - 1);
+        const bool pair = c.isLowSurrogate() && from - 1 > start && doc->characterAt(from - 2).isHighSurrogate();
+        excess -= c == QChar::ParagraphSeparator || c == QChar::LineSeparator ? 2 : 1;
+        from -= pair ? 2 : 1;
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TForm9::Form3OnShow()

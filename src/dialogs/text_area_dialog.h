@@ -70,8 +70,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The memo's characters exactly, its lines joined by CR LF.
+    QString MemoLines() const;
     // The memo's text with CR LF line ends, as the preview and OK take it.
     QString MemoText() const;
+    // Keeps the memo within MaxAreaText characters after a change.
+    void LimitMemo(int position, int added);
 };
 
 extern TForm9 *Form9;

@@ -7,12 +7,14 @@
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/text_codec.h"
+#include "platform/text_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 TForm3 *Form3 = nullptr;
 
@@ -59,6 +61,8 @@ TForm3::TForm3(QWidget *owner) : PropertyDialog(owner)
     Button2 = Control<QPushButton>(this, "Button2");
     Button4 = Control<QPushButton>(this, "Button4");
 
+    // First, so that the change handler sees the text as the box keeps it.
+    LimitCharacters(Edit2, MaxStringLength);
     connect(Edit2, &QLineEdit::textChanged, this, Guarded([this](const QString &) { Edit1OnChange(); }));
     connect(RadioGroup1, &RadioGroup::clicked, this, Guarded([this](int) { Edit1OnChange(); }));
     connect(RadioGroup2, &RadioGroup::clicked, this, Guarded([this](int) { Edit1OnChange(); }));
@@ -97,8 +101,13 @@ void TForm3::ComboBox1OnSetupShow()
         names.clear();
         Modal::MessageBox(FormatText(1019, MergeFileName), Modal::mbOK, Modal::mkWarning);
     }
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
+    {
+        // Filling an empty list selects its first entry: that is no pick.
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->clear();
+        ComboBox1->addItems(names);
+        ComboBox1->setCurrentIndex(-1);
+    }
     SelectFieldInCombo(ObjectText);
 }
 
@@ -119,6 +128,10 @@ void TForm3::Form3OnShow()
         ComboBox1->show();
         Edit2->hide();
         SelectFieldInCombo(ObjectText);
+        // A name the list lacks (the data file changed or cannot be read)
+        // stays as it is, and the preview shows it.
+        if (ComboBox1->currentIndex() < 0)
+            Edit2->setText(ObjectText);
     } else {
         Edit2->setText(ObjectText);
     }
@@ -184,6 +197,9 @@ void TForm3::CheckBox2OnClick()
 
 void TForm3::ComboBox1OnChange()
 {
+    // No entry selected is no field picked: the name stays as it was.
+    if (ComboBox1->currentIndex() < 0)
+        return;
     Edit2->setText(QStringLiteral("<") + ComboBox1->currentText() + QStringLiteral(">"));
     Edit1OnChange();
 }

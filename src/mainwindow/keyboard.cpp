@@ -19,10 +19,11 @@ void TForm1::keyPressEvent(QKeyEvent *event)
         // Keys with Ctrl or Alt held are commands, not characters.
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return;
-        for (QChar ch : event->text()) {
-            QChar key = ch;
+        // Whole characters: one beyond the first plane arrives as two halves.
+        for (char32_t ch : event->text().toUcs4()) {
+            char32_t key = ch;
             Form1OnKeyPress(key);
-            consumed = consumed || key.isNull();
+            consumed = consumed || key == 0;
         }
     });
     if (consumed)

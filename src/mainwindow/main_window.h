@@ -113,7 +113,7 @@ public:
     void MenuItem32OnClick(); // to front
     void MenuItem30OnClick(); // to back
     void MenuItem3OnClick();  // object properties
-    void Form1OnKeyPress(QChar &key);
+    void Form1OnKeyPress(char32_t &key);
     void Form1OnScan(int32_t &keyCode);
     void RebuildObjectMenus();
 

@@ -5,6 +5,7 @@
 #include "mainwindow/object_menu_item.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
+#include "objects/text_object.h"
 
 #include <QMenu>
 
@@ -151,11 +152,11 @@ void TForm1::MenuItem3OnClick()
     }
 }
 
-void TForm1::Form1OnKeyPress(QChar &key)
+void TForm1::Form1OnKeyPress(char32_t &key)
 {
     if (LockObject && LockObject->KeyPress(key)) {
         LockObject->Invalidate();
-        key = QChar(0);
+        key = 0;
         // Typed work is a change to the document: the close query and the backup protect it.
         SetModified();
     }
@@ -163,10 +164,17 @@ void TForm1::Form1OnKeyPress(QChar &key)
 
 void TForm1::Form1OnScan(int32_t &keyCode)
 {
-    if (LockObject && LockObject->ScanKey(keyCode)) {
+    if (!LockObject)
+        return;
+    // Only a text takes keys. A caret move leaves the document as it was; a
+    // deleted character changes it.
+    const auto *text = dynamic_cast<const TTextCtrlObject *>(LockObject);
+    const QString before = text ? text->Text : QString();
+    if (LockObject->ScanKey(keyCode)) {
         keyCode = 0;
         LockObject->Invalidate();
-        SetModified();
+        if (!text || text->Text != before)
+            SetModified();
     }
 }
 

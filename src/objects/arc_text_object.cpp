@@ -15,16 +15,32 @@
 #include <cmath>
 #include <numbers>
 
-long double SinDeg(long double degrees)
+namespace {
+
+// The angle in [0, 360).
+long double Reduced(long double degrees)
 {
-    // Reduced first, so that whole quarter turns give exact values.
-    return std::sin(std::fmod(degrees, 360.0L) * std::numbers::pi_v<long double> / 180);
+    const long double d = std::fmod(degrees, 360.0L);
+    return d < 0 ? d + 360 : d;
 }
 
-long double CosDeg(long double degrees)
+// Sines of the multiples of 30 degrees from 0 to 330, exact where the value
+// is: the formulas rely on exact halves there (Round takes them away from zero).
+constexpr long double Sqrt3Half = 0.866025403784438646763723170752936183L;
+constexpr long double SinTable[12] = {0, 0.5L, Sqrt3Half, 1, Sqrt3Half, 0.5L,
+                                      0, -0.5L, -Sqrt3Half, -1, -Sqrt3Half, -0.5L};
+
+} // namespace
+
+long double SinDeg(long double degrees)
 {
-    return std::cos(std::fmod(degrees, 360.0L) * std::numbers::pi_v<long double> / 180);
+    const long double d = Reduced(degrees);
+    if (std::fmod(d, 30.0L) == 0)
+        return SinTable[int(d / 30) % 12];
+    return std::sin(d * std::numbers::pi_v<long double> / 180);
 }
+
+long double CosDeg(long double degrees) { return SinDeg(Reduced(degrees) + 90); }
 
 TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
     : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
@@ -35,9 +51,6 @@ TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
 }
 
 namespace {
-
-// A device position from a sum that may leave 32 bits (a damaged file's geometry).
-int Clamped(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The characters one by one; a pair of surrogates is one character.
 QStringList Characters(const QString &t)
@@ -76,13 +89,23 @@ void TArcTextCtrlObject::Draw()
 
     int rx = r0 - xw, ry = r0 - ch;
     if (BackColored) {
-        // Rings one pixel apart, twice as wide inside so that no gap shows.
+        // The band from the inner radii out by the text height, filled as one
+        // area. Its outline runs one pixel outside both edges, so that the
+        // fill covers the edge rows as well.
         c.SetPenColor(BackColor);
-        const double sweep = FullRing ? 360.0 : double(a2 - a1);
-        for (int k = 0; k <= ch; ++k) {
-            c.SetPenWidth(k == 0 || k == ch ? 1 : 2);
-            c.Arc(Clamped(cx), Clamped(cy), rx + k, ry + k, double(a1), sweep);
+        c.SetPenWidth(1);
+        const int x = Saturate(cx), y = Saturate(cy);
+        c.BeginPath();
+        if (FullRing) {
+            c.Ellipse(x, y, rx + ch + 1, ry + ch + 1);
+            c.Ellipse(x, y, rx - 1, ry - 1);
+        } else {
+            const double sweep = double(a2 - a1);
+            c.Arc(x, y, rx + ch + 1, ry + ch + 1, double(a1), sweep);
+            c.Arc(x, y, rx - 1, ry - 1, double(a2), -sweep);
         }
+        c.EndPath();
+        c.FillPath();
     }
     c.SetPenWidth(1);
     rx += xw / 2;
@@ -103,7 +126,7 @@ void TArcTextCtrlObject::Draw()
         c.SetCharDirection(RoundToInt(rx * cs), RoundToInt(-ry * sn));
         c.SetCharMode(2);
         const int ex = RoundToInt(rx * sn), ey = RoundToInt(ry * cs);
-        c.TextOut(Clamped(cx + ex + offX), Clamped(cy + ey + offY - ch / 4), ch1);
+        c.TextOut(Saturate(cx + ex + offX), Saturate(cy + ey + offY - ch / 4), ch1);
         c.SetCharDirection(1, 0);
         c.SetCharMode(1);
     }

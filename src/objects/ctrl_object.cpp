@@ -40,9 +40,9 @@ int32_t FromDevice(int64_t px, int32_t scale)
     return RoundToInt((long double)px / factor * 100);
 }
 
-int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 } // namespace
+
+int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 TCtrlObject::TCtrlObject(RetainedPanel *owner) : Owner(owner)
 {
@@ -76,7 +76,7 @@ void TCtrlObject::SaveToStream(Stream &s)
 }
 
 bool TCtrlObject::Edit() { return true; }
-bool TCtrlObject::KeyPress(QChar) { return false; }
+bool TCtrlObject::KeyPress(char32_t) { return false; }
 bool TCtrlObject::ScanKey(int32_t &) { return false; }
 
 int32_t TCtrlObject::GetLeft() const { return Saturate(int64_t(ToDevice(X, ScaleX)) + OriginX); }

@@ -32,6 +32,9 @@ constexpr int32_t tcShape = 6;
 // Rounds halves away from zero and saturates to 32 bits, so that values from
 // a file can never overflow.
 int32_t RoundToInt(long double v);
+// A device position or length from a sum that may leave 32 bits, kept at the
+// nearest limit as the conversions keep theirs.
+int32_t Saturate(int64_t v);
 
 class TCtrlObject
 {
@@ -56,7 +59,8 @@ public:
     void InvertFrame();
     virtual QString Caption();
     virtual void SaveToStream(Stream &s);
-    virtual bool KeyPress(QChar ch);
+    // A typed character, a whole code point.
+    virtual bool KeyPress(char32_t ch);
     virtual bool ScanKey(int32_t &key);
 
     // Device-unit geometry through the view transform.

@@ -15,7 +15,7 @@ TGeometricCtrlObject::TGeometricCtrlObject(RetainedPanel *owner) : TCtrlObject(o
 void TGeometricCtrlObject::DrawShape(Canvas &c, int32_t kind, uint32_t lineColor, const TRect &r)
 {
     c.SetPenColor(lineColor);
-    const int hw = (r.Right - r.Left) / 2, hh = (r.Top - r.Bottom) / 2;
+    const int hw = int((int64_t(r.Right) - r.Left) / 2), hh = int((int64_t(r.Top) - r.Bottom) / 2);
     switch (kind) {
     case skRectangle: c.Outline(r); break;
     case skRoundedRectangle:
@@ -48,8 +48,9 @@ void TGeometricCtrlObject::Draw()
     Canvas &c = GetCanvas();
     // One unit inside the object's rectangle, so that the outline stays clear
     // of the selection frame.
-    const int left = GetLeft(), bottom = GetBottom();
-    const TRect r{left + 1, bottom + 1, left + GetWidth() - 1, bottom + GetHeight() - 1};
+    const int64_t left = GetLeft(), bottom = GetBottom();
+    const TRect r{Saturate(left + 1), Saturate(bottom + 1), Saturate(left + GetWidth() - 1),
+                  Saturate(bottom + GetHeight() - 1)};
     c.SetLineStyle(LineStyle::Solid);
     c.SetMix(Mix::Overpaint);
     DrawInto(c, ShapeKind, LineColor, Filled, FillColor, r);

@@ -115,20 +115,22 @@ void TTextAreaCtrlObject::Draw()
 void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 {
     const QList<TTextAreaLine> lines = WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c);
-    const int n = int(lines.size()), lh = l.LineHeight;
-    int y = 0;
+    // In 64 bits, saturated where the canvas takes them: at the largest
+    // scales the box lies near the 32-bit limits.
+    const int64_t n = lines.size(), lh = l.LineHeight;
+    int64_t y = 0;
     switch (l.VertAlign) {
     case 1: y = l.Height / 2 + ((n - 1) * lh) / 2 - lh / 2; break;
-    case 2: y = l.Height - lh; break;
+    case 2: y = int64_t(l.Height) - lh; break;
     default: y = (n - 1) * lh; break;
     }
     for (const TTextAreaLine &line : lines) {
-        int x = line.FirstLine ? l.FirstIndent : l.OtherIndent;
+        int64_t x = line.FirstLine ? l.FirstIndent : l.OtherIndent;
         if (l.HorzAlign == 1)
             x = l.Width / 2 - c.TextWidth(line.Text) / 2;
         else if (l.HorzAlign == 2)
-            x = l.Width - c.TextWidth(line.Text);
-        c.TextOut(l.Left + x, l.Bottom + y, line.Text);
+            x = int64_t(l.Width) - c.TextWidth(line.Text);
+        c.TextOut(Saturate(l.Left + x), Saturate(l.Bottom + y), line.Text);
         if (y < 0)
             break;
         y -= lh;

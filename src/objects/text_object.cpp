@@ -53,27 +53,29 @@ void TTextCtrlObject::Draw()
     c.SetMix(Mix::Overpaint);
     c.SetPenColor(TextColor);
 
-    const int wd = GetWidth(), ht = GetHeight();
+    const int64_t wd = GetWidth(), ht = GetHeight();
     const QString s = DisplayText();
     TextHeight = int16_t(c.TextHeight(s));
     const int th = TextHeight;
     const int tw = c.TextWidth(s);
 
-    int dx = 0;
+    // Offsets and sums in 64 bits, saturated as the conversions are: the
+    // largest scales put positions near the 32-bit limits.
+    int64_t dx = 0;
     if (HorzAlign == 1) {
         const int t = Rotation == 2 ? (-th) / 2 : Rotation == 1 ? th / 2 : tw;
         dx = wd / 2 - t / 2;
     } else if (HorzAlign == 2) {
         dx = wd - tw;
     }
-    int dy = 0;
+    int64_t dy = 0;
     if (VertAlign == 1) {
         const int t = Rotation == 1 ? -tw : Rotation == 2 ? tw : th;
         dy = ht / 2 - t / 2;
     } else if (VertAlign == 2) {
         dy = ht - th;
     }
-    const int px = GetLeft() + dx, py = GetBottom() + dy;
+    const int px = Saturate(GetLeft() + dx), py = Saturate(GetBottom() + dy);
 
     if (Rotation == 1)
         c.SetCharDirection(0, -1);
@@ -90,10 +92,11 @@ void TTextCtrlObject::Draw()
 
     if (!Printing && Selected && !IsField) {
         // The caret stands behind at most the whole text.
-        const int cx = px + c.TextWidth(s.left(qBound(0, CaretPos, int(s.size())))) + 2;
+        const QString before = LeftCharacters(s, qMax(0, CaretPos));
+        const int cx = Saturate(int64_t(px) + c.TextWidth(before) + 2);
         c.SetPenWidth(2);
         c.SetMix(Mix::Invert);
-        c.Line(cx, py, cx, py + c.TextHeight(s));
+        c.Line(cx, py, cx, Saturate(int64_t(py) + c.TextHeight(s)));
         c.SetPenWidth(1);
         c.SetMix(Mix::Overpaint);
     }
@@ -101,7 +104,7 @@ void TTextCtrlObject::Draw()
 
 QString TTextCtrlObject::Caption()
 {
-    return GetText(1001) + QStringLiteral(" : ") + DisplayText().left(25);
+    return GetText(1001) + QStringLiteral(" : ") + LeftCharacters(DisplayText(), 25);
 }
 
 bool TTextCtrlObject::Edit()
@@ -168,13 +171,14 @@ void TTextCtrlObject::LoadFromStream(Stream &s)
     RecordVersion = 2;
 }
 
-bool TTextCtrlObject::KeyPress(QChar ch)
+bool TTextCtrlObject::KeyPress(char32_t ch)
 {
-    // A control character would end the text's line in the design file early.
-    if (!Selected || IsField || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+    // A control character would end the text's line in the design file
+    // early; half of a surrogate pair is no character.
+    if (!Selected || IsField || ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
         return false;
-    const int at = qBound(0, CaretPos, int(Text.size()));
-    Text = ShortString(Text.left(at) + ch + Text.mid(at));
+    const qsizetype at = CharacterOffset(Text, qMax(0, CaretPos));
+    Text = ShortString(Text.left(at) + QString::fromUcs4(&ch, 1) + Text.mid(at));
     ++CaretPos;
     return true;
 }
@@ -183,27 +187,33 @@ bool TTextCtrlObject::ScanKey(int32_t &key)
 {
     if (!Selected || IsField)
         return false;
+    // CaretPos counts characters; a character may take two UTF-16 units.
+    const qsizetype length = CharacterCount(Text);
+    const auto removeCharacter = [this](qsizetype index) {
+        const qsizetype from = CharacterOffset(Text, index);
+        Text.remove(from, CharacterOffset(Text, index + 1) - from);
+    };
     switch (key) {
     case 0x115: // Left
         if (CaretPos > 0)
             --CaretPos;
         return true;
     case 0x117: // Right
-        if (CaretPos < Text.size())
+        if (CaretPos < length)
             ++CaretPos;
         return true;
     case 0x105: // Backspace
-        if (CaretPos > 0 && CaretPos <= Text.size()) {
-            Text.remove(CaretPos - 1, 1);
+        if (CaretPos > 0 && CaretPos <= length) {
+            removeCharacter(CaretPos - 1);
             --CaretPos;
-        } else if (CaretPos > Text.size()) {
+        } else if (CaretPos > length) {
             // Past the end (the text was shortened in its dialog) nothing lies in front.
             --CaretPos;
         }
         return true;
     case 0x11B: // Delete
-        if (CaretPos >= 0 && CaretPos < Text.size())
-            Text.remove(CaretPos, 1);
+        if (CaretPos >= 0 && CaretPos < length)
+            removeCharacter(CaretPos);
         return true;
     default: return false;
     }

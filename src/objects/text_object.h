@@ -33,7 +33,7 @@ public:
     bool Edit() override;
     QString Caption() override;
     void SaveToStream(Stream &s) override;
-    bool KeyPress(QChar ch) override;
+    bool KeyPress(char32_t ch) override;
     bool ScanKey(int32_t &key) override;
     virtual QString DisplayText();
     virtual void SetText(const QString &s);

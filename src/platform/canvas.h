@@ -77,7 +77,9 @@ public:
     // a from Start over Sweep degrees, angles counted clockwise from straight
     // up (a negative sweep runs the other way), drawn with the pen like Line.
     // A sweep of 360 or more is the whole ellipse, one of 0 draws nothing.
-    // Negative radii mirror the arc, as the formula says.
+    // Negative radii mirror the arc, as the formula says. In a path, an arc
+    // that follows an open arc is joined to its end by a straight line, so
+    // that an arc out and one back enclose a band; the fill closes it.
     virtual void Arc(int cx, int cy, int rx, int ry, double start, double sweep) = 0;
 
     // The image stretched over the box from (left, bottom) to (right, top),

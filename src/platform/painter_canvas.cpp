@@ -177,6 +177,7 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
         if (m_path->elementCount() == 0 || m_path->currentPosition() != QtPoint(x1, y1) + half)
             m_path->moveTo(QtPoint(x1, y1) + half);
         m_path->lineTo(QtPoint(x2, y2) + half);
+        m_arcOpen = false;
         return;
     }
     if (x1 == x2 && y1 == y2) {
@@ -239,6 +240,7 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         if (m_path->elementCount() == 0)
             m_pathStart = QPoint(x, y);
         m_path->addPath(corners.translated(0.5, -0.5));
+        m_arcOpen = false;
         return;
     }
     auto c = Prepare(m_penColor, x, y);
@@ -314,6 +316,7 @@ void QPainterCanvas::BeginPath()
     m_path = QPainterPath();
     m_path->setFillRule(Qt::OddEvenFill);
     m_tracing = true;
+    m_arcOpen = false;
 }
 
 void QPainterCanvas::EndPath() { m_tracing = false; }
@@ -362,8 +365,16 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
     }
     if (whole)
         arc.closeSubpath();
-    // Square caps cover the end pixels, as a line's lengthened ends do.
-    Figure(arc, cx, cy, Qt::RoundJoin, whole ? Qt::FlatCap : Qt::SquareCap);
+    if (m_tracing && m_arcOpen) {
+        // Joined to the arc before it by a straight line, so that two arcs
+        // enclose a band.
+        m_path->connectPath(arc.translated(0.5, -0.5));
+    } else {
+        // Square caps cover the end pixels, as a line's lengthened ends do.
+        Figure(arc, cx, cy, Qt::RoundJoin, whole ? Qt::FlatCap : Qt::SquareCap);
+    }
+    if (m_tracing)
+        m_arcOpen = !whole;
 }
 
 void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)

@@ -111,5 +111,6 @@ private:
     // through the centres of a width-1 pen; none outside a path.
     std::optional<QPainterPath> m_path;
     bool m_tracing = false;
+    bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
 };

@@ -23,6 +23,32 @@ const char16_t Cp850High[128] = {
 
 } // namespace
 
+namespace {
+
+// The UTF-16 units of the character that starts at I.
+qsizetype CharacterUnits(QStringView s, qsizetype i)
+{
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
+qsizetype CharacterCount(QStringView s)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++n)
+        i += CharacterUnits(s, i);
+    return n;
+}
+
+qsizetype CharacterOffset(QStringView s, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n > 0 && i < s.size(); --n)
+        i += CharacterUnits(s, i);
+    return i;
+}
+
 QString DecodeCp850(const QByteArray &bytes)
 {
     QString s;
@@ -75,14 +101,6 @@ QByteArray EncodeUtf8(const QString &text)
             s[i] = QChar::ReplacementCharacter;
     }
     return s.toUtf8();
-}
-
-QString LeftCharacters(const QString &s, qsizetype count)
-{
-    qsizetype i = 0;
-    for (qsizetype n = 0; n < count && i < s.size(); ++n)
-        i += s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
-    return s.left(i);
 }
 
 QString DecodeLine(const QByteArray &bytes)

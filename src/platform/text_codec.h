@@ -24,8 +24,12 @@ QString DecodeShortLine(QByteArrayView bytes);
 // characters; the rest of a longer line is dropped.
 QStringList SplitTextLines(const QByteArray &data);
 
-// The first Count characters (code points) of S: a surrogate pair counts as
-// one character and is never split.
-QString LeftCharacters(const QString &s, qsizetype count);
+// Characters are code points: a pair of surrogates counts as one and is
+// never split.
+qsizetype CharacterCount(QStringView s);
+// The UTF-16 index behind the first N characters of S (its size when S is shorter).
+qsizetype CharacterOffset(QStringView s, qsizetype n);
+inline QString LeftCharacters(const QString &s, qsizetype n) { return s.left(CharacterOffset(s, n)); }
+
 // A string cut to the 255 characters that the program's strings hold.
 inline QString ShortString(const QString &s) { return LeftCharacters(s, MaxStringLength); }

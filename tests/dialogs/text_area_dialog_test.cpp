@@ -181,6 +181,52 @@ TEST(TextAreaDialog, OpensWithTheObjectsValues)
     EXPECT_EQ(o->Indent, 25);
 }
 
+TEST(TextAreaDialog, MemoHandsBackExactlyItsCharacters)
+{
+    // No-break spaces, a character beyond the first plane and an empty
+    // paragraph come back unchanged after OK with nothing edited.
+    const QString text = QStringLiteral("10\u00A0kg\r\n\r\n\U0001F600 \u00A0x");
+    Document doc;
+    auto *o = new TTextAreaCtrlObject(doc.form->Panel1);
+    o->Text = text;
+    doc.form->ADDOBJECT(o);
+    Modal::ExpectDialog([](QDialog &d) {
+        Dialog(d).RadioGroup1->Button(1)->click(); // another control touched
+        Dialog(d).Button2->click();
+    });
+    doc.form->MenuItem3OnClick();
+    EXPECT_EQ(o->Text, text);
+    EXPECT_EQ(o->HorzAlign, 1);
+}
+
+TEST(TextAreaDialog, MemoTakesAtMostWhatTheTextKeeps)
+{
+    // 10240 characters, a line break counting as its CR LF: what the memo
+    // shows is what OK hands back, and a character is never cut in half.
+    const QString smile = QStringLiteral("\U0001F600");
+    const struct { const char *what; QString typed; QString kept; } cases[] = {
+        {"plain letters", QString(10300, u'a'), QString(10240, u'a')},
+        {"lines", QString(6000, u'a') + QStringLiteral("\n") + QString(5000, u'b'),
+         QString(6000, u'a') + QStringLiteral("\r\n") + QString(4238, u'b')},
+        {"characters of two units", QString(10239, u'a') + smile + smile, QString(10239, u'a') + smile},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        auto *o = new TTextAreaCtrlObject(doc.form->Panel1);
+        doc.form->ADDOBJECT(o);
+        QString shown;
+        Modal::ExpectDialog([&c, &shown](QDialog &d) {
+            TForm9 &f = Dialog(d);
+            f.Memo1->insertPlainText(c.typed);
+            shown = f.Memo1->toPlainText();
+            f.Button2->click();
+        });
+        doc.form->MenuItem3OnClick();
+        EXPECT_EQ(o->Text, c.kept) << c.what;
+        EXPECT_EQ(QString(shown).replace(u'\n', QStringLiteral("\r\n")), c.kept) << c.what;
+    }
+}
+
 TEST(TextAreaDialog, IndentMarkerIsDraggedWithinThePreview)
 {
     ProgramRun run;

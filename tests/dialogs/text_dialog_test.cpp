@@ -108,6 +108,77 @@ TEST(TextDialog, MergeFieldIsPickedFromTheDataFile)
     EXPECT_EQ(o->Text, QStringLiteral("<Name>"));
 }
 
+TEST(TextDialog, FieldNameMissingFromTheListIsKept)
+{
+    // The data file's header no longer names the field, or the file cannot
+    // be read: the name stays, shows in the preview, and survives OK after
+    // another control was touched.
+    const struct { const char *what; const char *data; } cases[] = {
+        {"header changed", "Name,City\r\nAda,London\r\n"},
+        {"file unreadable", nullptr},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        if (c.data)
+            doc.dir.Write(QStringLiteral("data.csv"), c.data);
+        MergeFileName = doc.dir.Path(QStringLiteral("data.csv"));
+        MergeHeaderLine = true;
+        auto *o = new TTextCtrlObject(doc.form->Panel1);
+        o->IsField = true;
+        o->Text = QStringLiteral("<Street>");
+        doc.form->ADDOBJECT(o);
+        Modal::ExpectDialog([&c](QDialog &d) {
+            TForm3 &f = Dialog(d);
+            EXPECT_EQ(f.ComboBox1->currentIndex(), -1) << c.what;
+            RecordingCanvas rec;
+            f.Panel1OnPaint(rec);
+            const QStringList out = rec.CallsOf(QStringLiteral("TextOut"));
+            EXPECT_TRUE(out.size() == 1 && out.first().endsWith(QStringLiteral(",\"<Street>\")"))) << c.what;
+            f.RadioGroup1->Button(1)->click();
+            f.Button2->click();
+        });
+        if (!c.data)
+            Modal::ExpectMessage(cmdOK);
+        doc.form->MenuItem3OnClick();
+        EXPECT_TRUE(o->IsField) << c.what;
+        EXPECT_EQ(o->Text, QStringLiteral("<Street>")) << c.what;
+        EXPECT_EQ(o->HorzAlign, 1) << c.what;
+    }
+}
+
+TEST(TextDialog, BoxTakesAtMostTheCharactersOfAText)
+{
+    // 255 characters, counted as characters: what the box shows is what OK
+    // hands back. Typing into a full box takes nothing more.
+    const QString smile = QStringLiteral("\U0001F600");
+    QString smiles300;
+    for (int i = 0; i < 300; ++i)
+        smiles300 += smile;
+    const struct { const char *what; QString before; int caret; QString typed; QString kept; } cases[] = {
+        {"letters", QString(), 0, QString(300, u'a'), QString(255, u'a')},
+        {"characters of two units", QString(), 0, smiles300, smiles300.left(510)},
+        {"into the middle of a full box", QString(255, u'a'), 100, QStringLiteral("XY"), QString(255, u'a')},
+        {"up to the limit", QString(250, u'a'), 250, smiles300, QString(250, u'a') + smiles300.left(10)},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        QString shown;
+        Modal::ExpectDialog([&c, &shown](QDialog &d) {
+            TForm3 &f = Dialog(d);
+            f.Edit2->setText(c.before);
+            f.Edit2->setCursorPosition(c.caret);
+            f.Edit2->insert(c.typed);
+            shown = f.Edit2->text();
+            f.Button2->click();
+        });
+        doc.form->SendCommand(cmdInsertText);
+        TTextCtrlObject *o = doc.Only();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(shown, c.kept) << c.what;
+        EXPECT_EQ(o->Text, c.kept) << c.what;
+    }
+}
+
 TEST(TextDialog, CancelLeavesTheTextUntouched)
 {
     Document doc;

@@ -210,6 +210,49 @@ TEST(Commands, TypingGoesToTheSelectedTextAndMarksTheDocument)
     EXPECT_EQ(o->Text, QStringLiteral("ba"));
 }
 
+TEST(Commands, OnlyAChangedTextMarksTheDocument)
+{
+    const struct { Qt::Key key; int caret; const char *textAfter; bool modified; } cases[] = {
+        {Qt::Key_Left, 1, "ab", false},   {Qt::Key_Right, 1, "ab", false},   {Qt::Key_Home, 1, "ab", false},
+        {Qt::Key_End, 1, "ab", false},    {Qt::Key_Backspace, 1, "b", true}, {Qt::Key_Delete, 1, "a", true},
+        {Qt::Key_Backspace, 0, "ab", false}, {Qt::Key_Delete, 2, "ab", false},
+    };
+    for (const auto &c : cases) {
+        Editor e;
+        TTextCtrlObject *o = e.Text(10, 10, 100, 20, QStringLiteral("ab"));
+        o->CaretPos = c.caret;
+        Modified = false;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(e.form.get(), &press);
+        EXPECT_EQ(o->Text, QString::fromUtf8(c.textAfter)) << c.key;
+        EXPECT_EQ(Modified, c.modified) << c.key;
+    }
+}
+
+TEST(Commands, TypedCharactersBeyondTheFirstPlaneStayWhole)
+{
+    Editor e;
+    TTextCtrlObject *o = e.Text(10, 10, 100, 20, QString());
+    const QString smile = QStringLiteral("\U0001F600");
+    const auto send = [&e](Qt::Key key, const QString &text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(e.form.get(), &press);
+    };
+    send(Qt::Key_unknown, smile);
+    send(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(o->Text, smile + QStringLiteral("x"));
+    EXPECT_EQ(o->CaretPos, 2);
+    send(Qt::Key_Left);
+    send(Qt::Key_Left);
+    EXPECT_EQ(o->CaretPos, 0);
+    send(Qt::Key_Delete);
+    EXPECT_EQ(o->Text, QStringLiteral("x"));
+    send(Qt::Key_unknown, smile);
+    send(Qt::Key_Backspace);
+    EXPECT_EQ(o->Text, QStringLiteral("x"));
+    EXPECT_EQ(o->CaretPos, 0);
+}
+
 TEST(Commands, HelpShowsPanelOneThenTheContents)
 {
     Editor e;

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +39,18 @@ QString Out(int x, int y, const char *text)
 
 QString Dir(int dx, int dy) { return QStringLiteral("SetCharDirection(%1,%2)").arg(dx).arg(dy); }
 
+// The turned directions and the texts of a drawing on the recording canvas.
+QStringList Placed(TArcTextCtrlObject &o)
+{
+    RecordingView view(1000, 1000);
+    o.Draw();
+    QStringList placed;
+    for (const QString &call : view.canvas.Calls)
+        if ((call.startsWith(QStringLiteral("SetCharDirection")) && call != Dir(1, 0)) || call.startsWith(QStringLiteral("TextOut")))
+            placed << call;
+    return placed;
+}
+
 // Reads a record as the design file does: the tag first, then the kind's reader.
 std::unique_ptr<TArcTextCtrlObject> Load(const QByteArray &record)
 {
@@ -50,6 +63,31 @@ std::unique_ptr<TArcTextCtrlObject> Load(const QByteArray &record)
     EXPECT_EQ(s.Remaining(), 0);
     return o;
 }
+
+// An image of 300 by 300 pixels that objects print on, 10 pixels per
+// millimetre, with the default font at the given size.
+struct PixelView
+{
+    QImage img{300, 300, QImage::Format_RGB32};
+    QPainter painter{&img};
+    QPainterCanvas canvas{painter};
+    explicit PixelView(int pointSize)
+    {
+        DefaultFontName = QStringLiteral("DejaVu Sans");
+        DefaultPointSize = pointSize;
+        ScaleX = ScaleY = 1000;
+        OriginX = OriginY = 0;
+        Printing = true;
+        PrinterCanvas = &canvas;
+        canvas.SetFont(TFontDescr().GetFont());
+    }
+    ~PixelView()
+    {
+        Printing = false;
+        PrinterCanvas = nullptr;
+        ScaleX = ScaleY = 0;
+    }
+};
 
 } // namespace
 
@@ -96,17 +134,57 @@ TEST(ArcTextObject, CharactersSitInTheMiddleOfEqualSlotsTurnedAlongTheCurve)
          {Dir(0, 92), Out(108, 192, "a"), Dir(0, 92), Out(108, 192, "b"), Dir(0, 92), Out(108, 192, "c")}},
     };
     for (const auto &c : cases) {
-        RecordingView view(1000, 1000);
         auto o = MakeArc(QStringLiteral("abc"));
         o->StartAngle = c.start;
         o->EndAngle = c.end;
-        o->Draw();
-        QStringList placed;
-        for (const QString &call : view.canvas.Calls)
-            if ((call.startsWith(QStringLiteral("SetCharDirection")) && call != Dir(1, 0)) || call.startsWith(QStringLiteral("TextOut")))
-                placed << call;
-        EXPECT_EQ(placed, c.expected) << c.what << "\n" << view.canvas.Calls.join(u'\n').toStdString();
+        EXPECT_EQ(Placed(*o), c.expected) << c.what;
         EXPECT_EQ(o->LineHeight, 16);
+    }
+}
+
+TEST(ArcTextObject, SinesAndCosinesAreExactAtMultiplesOf30Degrees)
+{
+    const long double r3 = std::sqrt(3.0L) / 2;
+    const struct { long double degrees, sin, cos; } cases[] = {
+        {0, 0, 1},      {30, 0.5L, r3},   {60, r3, 0.5L},     {90, 1, 0},       {120, r3, -0.5L},
+        {150, 0.5L, -r3}, {180, 0, -1},   {210, -0.5L, -r3},  {240, -r3, -0.5L}, {270, -1, 0},
+        {300, -r3, 0.5L}, {330, -0.5L, r3}, {360, 0, 1},      {420, r3, 0.5L},  {-30, -0.5L, r3},
+        {-150, -0.5L, -r3}, {750, 0.5L, r3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(double(SinDeg(c.degrees)), double(c.sin), 1e-15) << double(c.degrees);
+        EXPECT_NEAR(double(CosDeg(c.degrees)), double(c.cos), 1e-15) << double(c.degrees);
+        // Halves, whole values and zero exactly: Round meets the halves.
+        if (c.sin != r3 && c.sin != -r3)
+            EXPECT_EQ(SinDeg(c.degrees), c.sin) << double(c.degrees);
+        if (c.cos != r3 && c.cos != -r3)
+            EXPECT_EQ(CosDeg(c.degrees), c.cos) << double(c.degrees);
+    }
+    // Mirrored angles give the same magnitudes.
+    EXPECT_EQ(SinDeg(60), -SinDeg(300));
+    EXPECT_EQ(SinDeg(60), SinDeg(120));
+}
+
+TEST(ArcTextObject, ExactHalvesPlaceSymmetricCharactersSymmetrically)
+{
+    // 202 by 202: the centre is (201, 201) and the text ellipse's radii are
+    // odd (97, 93), so 60 and 300 degrees give 46.5 for the height on the
+    // ellipse, and 210 degrees gives -48.5 across, rounded away from zero.
+    const struct {
+        const char *what;
+        const char *text;
+        long double start, end;
+        QStringList expected;
+    } cases[] = {
+        {"300, 360 and 420 degrees: the outer two at the same height on the ellipse", "abc", 270, 90,
+         {Dir(49, 81), Out(118, 239, "a"), Dir(97, 0), Out(197, 286, "b"), Dir(49, -81), Out(280, 245, "c")}},
+        {"210 degrees", "a", 180, 240, {Dir(-84, 47), Out(157, 117, "a")}},
+    };
+    for (const auto &c : cases) {
+        auto o = MakeArc(QString::fromUtf8(c.text), 202, 202);
+        o->StartAngle = c.start;
+        o->EndAngle = c.end;
+        EXPECT_EQ(Placed(*o), c.expected) << c.what;
     }
 }
 
@@ -130,10 +208,20 @@ TEST(ArcTextObject, EachCharacterIsTurnedAndTheModesReset)
     }
 }
 
-TEST(ArcTextObject, BandIsRingsUnderTheTextAlongTheArcOrAllAround)
+TEST(ArcTextObject, BandIsOneFilledAreaUnderTheTextAlongTheArcOrAllAround)
 {
-    const struct { bool backColored, fullRing; const char *sweep; } cases[] = {
-        {true, false, "180"}, {true, true, "360"}, {false, true, nullptr}, {false, false, nullptr},
+    // From the inner radii (92, 84) out by the text height (16), its outline
+    // one pixel outside both edges: a fixed number of calls whatever the size.
+    const QString pen = QStringLiteral("SetPenColor(0xFF0000)");
+    const struct { bool backColored, fullRing; QStringList band; } cases[] = {
+        {true, false,
+         {pen, QStringLiteral("SetPenWidth(1)"), QStringLiteral("BeginPath()"), QStringLiteral("Arc(200,200,109,101,270,180)"),
+          QStringLiteral("Arc(200,200,91,83,450,-180)"), QStringLiteral("EndPath()"), QStringLiteral("FillPath()")}},
+        {true, true,
+         {pen, QStringLiteral("SetPenWidth(1)"), QStringLiteral("BeginPath()"), QStringLiteral("Ellipse(200,200,109,101)"),
+          QStringLiteral("Ellipse(200,200,91,83)"), QStringLiteral("EndPath()"), QStringLiteral("FillPath()")}},
+        {false, true, {}},
+        {false, false, {}},
     };
     for (const auto &c : cases) {
         RecordingView view(1000, 1000);
@@ -141,25 +229,60 @@ TEST(ArcTextObject, BandIsRingsUnderTheTextAlongTheArcOrAllAround)
         o->BackColored = c.backColored;
         o->FullRing = c.fullRing;
         o->Draw();
-        const QStringList arcs = view.canvas.CallsOf(QStringLiteral("Arc("));
-        if (!c.sweep) {
-            EXPECT_TRUE(arcs.isEmpty()) << c.fullRing;
+        const QStringList &calls = view.canvas.Calls;
+        const qsizetype at = calls.indexOf(pen);
+        if (c.band.isEmpty()) {
+            EXPECT_EQ(at, -1);
+            EXPECT_TRUE(view.canvas.CallsOf(QStringLiteral("FillPath")).isEmpty());
             continue;
         }
-        // From the inner radii (92, 84) out by the text height, 17 rings.
-        QStringList expected;
-        for (int k = 0; k <= 16; ++k)
-            expected << QStringLiteral("Arc(200,200,%1,%2,270,%3)").arg(92 + k).arg(84 + k).arg(QLatin1String(c.sweep));
-        EXPECT_EQ(arcs, expected);
-        // Thin at the inner and outer edge, doubled between, in the band's colour.
-        const QStringList &calls = view.canvas.Calls;
-        const qsizetype at = calls.indexOf(expected.first());
-        EXPECT_EQ(calls.mid(at - 2, 2), (QStringList{QStringLiteral("SetPenColor(0xFF0000)"), QStringLiteral("SetPenWidth(1)")}));
-        EXPECT_EQ(calls[calls.indexOf(expected[1]) - 1], QStringLiteral("SetPenWidth(2)"));
-        EXPECT_EQ(calls[calls.indexOf(expected.last()) - 1], QStringLiteral("SetPenWidth(1)"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(calls.mid(at, c.band.size()), c.band);
         // The text comes after the band, with a pen of width 1.
-        EXPECT_LT(calls.indexOf(expected.last()), calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)")));
-        EXPECT_EQ(calls[calls.indexOf(expected.last()) + 1], QStringLiteral("SetPenWidth(1)"));
+        EXPECT_EQ(calls[at + c.band.size()], QStringLiteral("SetPenWidth(1)"));
+        EXPECT_LT(at, calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)")));
+    }
+}
+
+TEST(ArcTextObject, BandLooksAsTheRingsOfEachPixelRowDid)
+{
+    // The rings of the band drawn one by one, thin at both edges and doubled
+    // between, are the look the filled band keeps: they differ only in some
+    // pixels along its edges, where the fill may reach one pixel further.
+    PixelView view(20);
+    QImage &img = view.img;
+    Canvas &canvas = view.canvas;
+    const int ch = canvas.TextHeight(QStringLiteral("abc")), xw = canvas.TextWidth(QStringLiteral("X"));
+    const QRgb band = qRgb(255, 0, 0);
+    for (const bool fullRing : {false, true}) {
+        img.fill(Qt::white);
+        canvas.SetPenColor(0xFF0000);
+        for (int k = 0; k <= ch; ++k) {
+            canvas.SetPenWidth(k == 0 || k == ch ? 1 : 2);
+            canvas.Arc(200, 200, 100 - xw + k, 100 - ch + k, 300, fullRing ? 360 : 120);
+        }
+        const QImage rings = img.copy();
+        img.fill(Qt::white);
+        auto o = MakeArc(QStringLiteral(" ")); // a blank: no ink over the band
+        o->BackColored = true;
+        o->FullRing = fullRing;
+        o->StartAngle = 300;
+        o->EndAngle = 60;
+        o->Draw();
+        int covered = 0, missing = 0, added = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool was = rings.pixel(x, y) == band, is = img.pixel(x, y) == band;
+                covered += was;
+                missing += was && !is;
+                added += is && !was;
+            }
+        // The edges: twice 2 x 3.14 x 100 pixels long for the ring, a third
+        // of that and both ends for the arc.
+        const int edge = fullRing ? 1260 : 420 + 2 * ch;
+        EXPECT_GT(covered, fullRing ? 10000 : 3000) << fullRing;
+        EXPECT_LT(missing, edge / 8) << fullRing;
+        EXPECT_LT(added, edge / 2) << fullRing;
     }
 }
 
@@ -182,7 +305,7 @@ TEST(ArcTextObject, WideObjectKeepsTheEllipseOfItsHeight)
     auto o = MakeArc(QStringLiteral("abc"), 400, 200);
     o->BackColored = true;
     o->Draw();
-    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).first(), QStringLiteral("Arc(300,200,92,84,270,180)"));
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).first(), QStringLiteral("Arc(300,200,109,101,270,180)"));
     const QStringList outs = view.canvas.CallsOf(QStringLiteral("TextOut("));
     EXPECT_EQ(outs, (QStringList{Out(218, 237, "a"), Out(296, 284, "b"), Out(378, 243, "c")}));
 }
@@ -332,17 +455,10 @@ TEST(ArcTextObject, ExtremeGeometryDrawsWithoutOverflow)
 TEST(ArcTextObject, PixelsFollowTheEllipse)
 {
     // A single wide flat glyph: at the top it lies flat, at 3 o'clock it stands.
-    DefaultFontName = QStringLiteral("DejaVu Sans");
-    DefaultPointSize = 14;
-    QImage img(300, 300, QImage::Format_RGB32);
-    QPainter painter(&img);
-    QPainterCanvas canvas(painter);
-    ScaleX = ScaleY = 1000;
-    OriginX = OriginY = 0;
-    Printing = true;
-    PrinterCanvas = &canvas;
+    PixelView view(14);
+    QImage &img = view.img;
+    Canvas &canvas = view.canvas;
     const int cx = 200, cy = 200; // the object is 200 by 200 at (100, 100)
-    canvas.SetFont(TFontDescr().GetFont());
     const int ch = canvas.TextHeight(QStringLiteral("\u2014")), xw = canvas.TextWidth(QStringLiteral("X"));
     const int rx = 100 - xw + xw / 2, ry = 100 - ch + ch / 2;
 
@@ -389,8 +505,4 @@ TEST(ArcTextObject, PixelsFollowTheEllipse)
         EXPECT_EQ(img.pixel(cx - (100 - xw) - (d - inner), 299 - cy), red) << "left, " << d;
     }
     EXPECT_EQ(img.pixel(cx, 299 - cy), qRgb(255, 255, 255)); // the middle stays free
-
-    Printing = false;
-    PrinterCanvas = nullptr;
-    ScaleX = ScaleY = 0;
 }

@@ -1,4 +1,6 @@
 #include "objects/ctrl_object.h"
+#include "objects/shape_object.h"
+#include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "objects_support.h"
 #include "platform/stream.h"
@@ -38,6 +40,55 @@ TEST(ViewTransform, ZeroScaleAndHugeValuesAreSafe)
     EXPECT_EQ(o.GetWidth(), INT32_MIN);
     o.SetLeft(INT32_MIN);
     EXPECT_LT(o.X, 0);
+}
+
+TEST(ViewTransform, SumsInDrawingSaturateAsTheConversionsDo)
+{
+    // About 5000 dpi: a left edge of 20 m lies beyond 32 bits and is taken as
+    // the largest position; an offset from it must not wrap around.
+    const QString maxPos = QString::number(INT32_MAX), minPos = QString::number(INT32_MIN);
+    const struct {
+        const char *what;
+        int32_t x, w;
+        int16_t align;
+        QString expected;
+    } cases[] = {
+        {"text centred right of the largest left edge", 2000000000, 100000000, 1,
+         QStringLiteral("TextOut(%1,%1,\"abcd\")").arg(maxPos)},
+        {"text aligned right of the smallest left edge, width negative", -2000000000, -2000000000, 2,
+         QStringLiteral("TextOut(%1,%2,\"abcd\")").arg(minPos, maxPos)},
+    };
+    for (const auto &c : cases) {
+        RecordingView view(20000, 20000);
+        TTextCtrlObject t(nullptr);
+        t.X = c.x;
+        t.Y = 2000000000;
+        t.W = c.w;
+        t.H = 100000000;
+        t.HorzAlign = c.align;
+        t.VertAlign = 2;
+        t.Text = QStringLiteral("abcd");
+        t.Draw();
+        EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("TextOut(")), QStringList{c.expected}) << c.what;
+    }
+
+    RecordingView view(20000, 20000);
+    TTextAreaCtrlObject area(nullptr);
+    area.X = area.Y = 2000000000;
+    area.W = area.H = 100000000;
+    area.HorzAlign = 1;
+    area.VertAlign = 2;
+    area.Text = QStringLiteral("ab");
+    area.Draw();
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("TextOut(")),
+              QStringList{QStringLiteral("TextOut(%1,%1,\"ab\")").arg(maxPos)});
+
+    TGeometricCtrlObject shape(nullptr);
+    shape.X = shape.Y = 2000000000;
+    shape.W = shape.H = 100000000;
+    shape.Draw();
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Outline(")),
+              QStringList{QStringLiteral("Outline(%1,%1,%1,%1)").arg(maxPos)});
 }
 
 TEST(ViewTransform, NewObjectsStartAtPanelPosition100)

@@ -101,7 +101,7 @@ TEST(TextObject, TypingAndCaretKeys)
     EXPECT_TRUE(o->KeyPress(u'X'));
     EXPECT_EQ(o->Text, QStringLiteral("Xabc"));
     for (char16_t c : {u'\r', u'\n', char16_t(0x1A), char16_t(0x7F), char16_t(0x08)})
-        EXPECT_FALSE(o->KeyPress(QChar(c))); // control characters would break the design file
+        EXPECT_FALSE(o->KeyPress(c)); // control characters would break the design file
     const struct { int32_t key; int caretBefore; const char *textAfter; int caretAfter; } steps[] = {
         {0x117, 1, "Xabc", 2}, {0x105, 2, "Xbc", 1}, {0x11B, 1, "Xc", 1}, {0x117, 1, "Xc", 2},
         {0x117, 2, "Xc", 2}, {0x11B, 2, "Xc", 2}, {0x105, 0, "Xc", 0},
@@ -134,6 +134,64 @@ TEST(TextObject, TypingAndCaretKeys)
 
     o->IsField = true;
     EXPECT_FALSE(o->KeyPress(u'q'));
+}
+
+TEST(TextObject, KeysAndTheCaretStepOverWholeCharacters)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    auto o = MakeText(QStringLiteral("ab"));
+    o->Selected = true;
+    o->CaretPos = 1;
+    EXPECT_TRUE(o->KeyPress(U'\U0001F600'));
+    EXPECT_EQ(o->Text, QStringLiteral("a") + smile + QStringLiteral("b"));
+    EXPECT_EQ(o->CaretPos, 2);
+    EXPECT_FALSE(o->KeyPress(char32_t(0xD83D))); // half a character is none
+
+    const QString ab = QStringLiteral("a") + smile + QStringLiteral("b");
+    const struct { QString text; int caret; int32_t key; QString textAfter; int caretAfter; } steps[] = {
+        {ab, 2, 0x115, ab, 1},
+        {ab, 1, 0x117, ab, 2},
+        {ab, 3, 0x117, ab, 3}, // three characters: the end
+        {ab, 2, 0x105, QStringLiteral("ab"), 1},
+        {ab, 1, 0x11B, QStringLiteral("ab"), 1},
+        {smile + smile, 2, 0x105, smile, 1},
+        {smile, 4, 0x105, smile, 3}, // past the end nothing lies in front
+        {smile, 0, 0x11B, QString(), 0},
+    };
+    for (const auto &s : steps) {
+        o->Text = s.text;
+        o->CaretPos = s.caret;
+        int32_t k = s.key;
+        EXPECT_TRUE(o->ScanKey(k));
+        EXPECT_EQ(o->Text, s.textAfter) << s.key << " at " << s.caret;
+        EXPECT_EQ(o->CaretPos, s.caretAfter) << s.key << " at " << s.caret;
+    }
+
+    // A full text stays whole characters when one more is typed.
+    QString full;
+    for (int i = 0; i < 255; ++i)
+        full += smile;
+    o->Text = full;
+    o->CaretPos = 255;
+    EXPECT_TRUE(o->KeyPress(U'x'));
+    EXPECT_EQ(o->Text, full);
+    EXPECT_EQ(o->CaretPos, 256);
+
+    // The record holds the character itself, not a "?".
+    o->Text = smile;
+    const QByteArray record = Save(*o);
+    EXPECT_TRUE(record.contains("\xF0\x9F\x98\x80\r\n"));
+    EXPECT_FALSE(record.contains('?'));
+}
+
+TEST(TextObject, CaptionKeepsWholeCharacters)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += smile;
+    auto o = MakeText(text);
+    EXPECT_TRUE(o->Caption().endsWith(QStringLiteral(" : ") + text.left(50)));
 }
 
 TEST(TextObject, CaptionShowsTheKindAnd25Characters)
@@ -234,5 +292,24 @@ TEST(TextObject, DrawsInkInsideItsRectangleWithCaret)
     o.Draw();
     const QImage withCaret = panel.Image().copy();
     EXPECT_LT(qGray(withCaret.pixel(102, withCaret.height() - 1 - 55)), 128);
+
+    // The caret stands behind whole characters: white text on white shows
+    // only the caret, behind two characters that take two UTF-16 units each.
+    const QString smile = QStringLiteral("\U0001F600");
+    o.W = 2000;
+    o.Text = smile + smile + QStringLiteral("b");
+    o.TextColor = 0xFFFFFF;
+    o.CaretPos = 2;
+    Canvas &c = panel.GetCanvas();
+    c.FillRect({0, 0, 399, 199});
+    o.Draw();
+    c.SetFont(o.FontDescr->GetFont());
+    const QImage img2 = panel.Image().copy();
+    const int row = img2.height() - 1 - 55;
+    int caret = -1;
+    for (int x = 0; x < img2.width() && caret < 0; ++x)
+        if (qGray(img2.pixel(x, row)) < 128)
+            caret = x;
+    EXPECT_EQ(caret, 100 + c.TextWidth(smile + smile) + 2);
     ScaleX = ScaleY = 0;
 }

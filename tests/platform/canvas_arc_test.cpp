@@ -130,6 +130,33 @@ TEST_F(ArcTest, ArcTracedIntoAPathFillsItsInside)
     EXPECT_EQ(Pixel(80, 70 + 35), White);
 }
 
+TEST_F(ArcTest, ArcOutAndArcBackInAPathEncloseABand)
+{
+    // A third of the turn over 12 o'clock at radius 60, back at radius 40:
+    // the second arc is joined to the first, so the fill is the band between
+    // them, bounded by the radii at both ends.
+    canvas.SetPenColor(Black);
+    canvas.BeginPath();
+    canvas.Arc(80, 50, 60, 60, 300, 120);
+    canvas.Arc(80, 50, 40, 40, 60, -120);
+    canvas.EndPath();
+    canvas.FillPath();
+    EXPECT_EQ(Pixel(80, 50 + 50), Black);
+    EXPECT_EQ(Pixel(80 + 41, 50 + 29), Black); // 55 degrees, radius 50
+    EXPECT_EQ(Pixel(80 - 41, 50 + 29), Black);
+    EXPECT_EQ(Pixel(80, 50 + 25), White); // inside the inner arc
+    EXPECT_EQ(Pixel(80 + 47, 50 + 17), White); // 70 degrees: beyond the end
+    EXPECT_EQ(Pixel(80, 50 + 65), White);
+    // Arcs after a closed figure start a figure of their own.
+    canvas.BeginPath();
+    canvas.Ellipse(80, 50, 20, 20);
+    canvas.Arc(80, 50, 10, 10, 0, 360);
+    canvas.EndPath();
+    canvas.FillPath();
+    EXPECT_EQ(Pixel(80, 50 + 15), Black);
+    EXPECT_EQ(Pixel(80, 50), White); // the alternate rule leaves the inner disc
+}
+
 TEST(RecordingCanvasArc, WritesCentreRadiiAndAngles)
 {
     RecordingCanvas rec;
