@@ -134,7 +134,7 @@ void TArcTextCtrlObject::Draw()
 
 QString TArcTextCtrlObject::Caption()
 {
-    return ShortString(GetText(12000) + QStringLiteral(" : ") + Text.left(25));
+    return ShortString(GetText(12000) + QStringLiteral(" : ") + LeftCharacters(Text, 25));
 }
 
 bool TArcTextCtrlObject::Edit()

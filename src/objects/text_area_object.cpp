@@ -139,7 +139,7 @@ void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 
 QString TTextAreaCtrlObject::Caption()
 {
-    return ShortString(GetText(11001) + QStringLiteral(" : ") + Text.left(25));
+    return ShortString(GetText(11001) + QStringLiteral(" : ") + LeftCharacters(Text, 25));
 }
 
 bool TTextAreaCtrlObject::Edit()
