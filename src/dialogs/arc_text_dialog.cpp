@@ -211,12 +211,12 @@ void TForm11::Panel2OnPaint(Canvas &c)
     if (CheckBox1->isChecked()) {
         // The pen paints up and to the right of its point: the band's middle
         // lies on the circle when the centre is moved back by half the pen.
-        c.SetPenColor(BackColor);
+        c.SetPenColor(RgbOf(BackColor, Panel2));
         c.SetPenWidth(xh);
         c.Arc(cx - xh / 2, cy - xh / 2, r, r, 0, 360);
         c.SetPenWidth(1);
     }
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor, Panel2));
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QString &g = glyphs[i];
         const int cw = c.TextWidth(g), ch = c.TextHeight(g);

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "dialogs/arc_text_dialog.h"
 #include "platform/canvas.h"
+#include "platform/forms.h"
 #include "platform/conversions.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
@@ -77,7 +78,7 @@ void TArcTextCtrlObject::Draw()
     int rx = r0 - xw, ry = r0 - ch;
     if (BackColored) {
         // Rings one pixel apart, twice as wide inside so that no gap shows.
-        c.SetPenColor(BackColor);
+        c.SetPenColor(RgbOf(BackColor));
         const double sweep = FullRing ? 360.0 : double(a2 - a1);
         for (int k = 0; k <= ch; ++k) {
             c.SetPenWidth(k == 0 || k == ch ? 1 : 2);
@@ -90,7 +91,7 @@ void TArcTextCtrlObject::Draw()
 
     const QStringList chars = Characters(t);
     const long double delta = (a2 - a1) / chars.size();
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor));
     for (qsizetype j = 0; j < chars.size(); ++j) {
         const QString &ch1 = chars[j];
         // The middle of the j-th of n equal slots.

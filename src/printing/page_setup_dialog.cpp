@@ -276,7 +276,7 @@ void TForm2::Button1OnClick()
 
 void TForm2::Button2OnClick()
 {
-    ColorWheel1->Color = DefaultTextColor;
+    ColorWheel1->Color = RgbOf(DefaultTextColor, Panel1);
     if (ColorWheel1->Execute())
         DefaultTextColor = ColorWheel1->Color;
     Panel1->update();
@@ -284,7 +284,7 @@ void TForm2::Button2OnClick()
 
 void TForm2::Button3OnClick()
 {
-    ColorWheel1->Color = DefaultBackColor;
+    ColorWheel1->Color = RgbOf(DefaultBackColor, Panel1);
     if (ColorWheel1->Execute())
         DefaultBackColor = ColorWheel1->Color;
     Panel1->update();

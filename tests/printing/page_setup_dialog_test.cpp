@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "core/settings.h"
+#include "dialogs/dialog_support.h"
 #include "platform/color_select.h"
 #include "platform/fonts.h"
 #include "platform/pm_dialog.h"
@@ -235,6 +236,22 @@ TEST_F(PageSetupTest, BackgroundOffGivesTheDialogColour)
         Ok(d);
     });
     EXPECT_TRUE(dlg2.DefaultBackColored);
+}
+
+TEST_F(PageSetupTest, TheDialogColourIsOfferedAsTheColourShown)
+{
+    const uint32_t shown = QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    uint32_t start = 0;
+    TForm2 dlg;
+    dlg.DefaultBackColored = false;
+    Run(dlg, [&](TForm2 &d) {
+        d.CheckBox1->click();
+        ExpectRedTyped(start);
+        d.Button3->click();
+        Ok(d);
+    });
+    EXPECT_EQ(start, shown);
+    EXPECT_EQ(dlg.DefaultBackColor, 0xFF0000u | (shown & 0xFFFFu));
 }
 
 TEST_F(PageSetupTest, EachEditShowsItsPictureWhileItHasTheFocus)
