@@ -79,6 +79,13 @@ constexpr int ScrollInnerWidth = 330, ScrollInnerHeight = 258;
 
 constexpr int EditLimit = 6; // characters; the last edit has none
 
+// The font values the dialog stores are the same for both fonts.
+bool SameFontValues(const QFont &a, const QFont &b)
+{
+    return FontFaceName(a) == FontFaceName(b) && FontPointSize(a) == FontPointSize(b) &&
+           FontStyleBits(a) == FontStyleBits(b);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget *owner) : TForm(owner)
@@ -269,8 +276,10 @@ void TForm2::Edit4OnExit(QLineEdit *) { Image1->setVisible(false); }
 void TForm2::Button1OnClick()
 {
     QFont font = DefaultFont.value_or(SystemDefaultFont());
-    if (Modal::ChooseFont(this, font))
+    if (Modal::ChooseFont(this, font) && (!DefaultFont || !SameFontValues(font, *DefaultFont))) {
         DefaultFont = font;
+        m_fontChosen = true;
+    }
     Panel1->update();
 }
 
@@ -353,7 +362,9 @@ void TForm2::BitBtn1OnClick()
     ::HNumber = uint16_t(HNumber);
     ::VNumber = uint16_t(VNumber);
 
-    if (DefaultFont) {
+    // The stored values stay as they were unless another font was chosen:
+    // Qt measures a font other than the profile may have recorded.
+    if (DefaultFont && m_fontChosen) {
         const QFontMetrics fm(*DefaultFont);
         DefaultFontWidth = fm.averageCharWidth();
         DefaultFontHeight = fm.height();

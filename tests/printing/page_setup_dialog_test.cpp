@@ -340,6 +340,33 @@ TEST_F(PageSetupTest, WithoutAFontOkKeepsTheFontValues)
     }
 }
 
+TEST_F(PageSetupTest, OkWithTheFontUnchangedKeepsTheFontValues)
+{
+    for (bool openFontDialog : {false, true}) {
+        SCOPED_TRACE(openFontDialog);
+        Modal::Reset();
+        TForm2 dlg;
+        dlg.DefaultFontName = QStringLiteral("DejaVu Sans");
+        dlg.DefaultFontWidth = 7; // as an older profile holds them, not as Qt measures
+        dlg.DefaultFontHeight = 15;
+        dlg.DefaultPointSize = 12;
+        dlg.DefaultAttributes = StyleUnderscore | StyleOutline;
+        Run(dlg, [&](TForm2 &d) {
+            if (openFontDialog) {
+                ASSERT_TRUE(d.DefaultFont);
+                Modal::ExpectFont(*d.DefaultFont); // OK on what it was given
+                d.Button1->click();
+            }
+            Ok(d);
+        });
+        EXPECT_EQ(dlg.DefaultFontName, "DejaVu Sans");
+        EXPECT_EQ(dlg.DefaultFontWidth, 7);
+        EXPECT_EQ(dlg.DefaultFontHeight, 15);
+        EXPECT_EQ(dlg.DefaultPointSize, 12);
+        EXPECT_EQ(dlg.DefaultAttributes, StyleUnderscore | StyleOutline);
+    }
+}
+
 TEST_F(PageSetupTest, PreviewShowsTheDefaults)
 {
     struct Case
