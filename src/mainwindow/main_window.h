@@ -134,6 +134,10 @@ public:
     void Panel1OnPaint();
     void DrawGrid();
     void DrawLabel();
+    // Until the sheet is set up the label has no size: the surface says so,
+    // and nothing can be placed on it, since its objects would have none.
+    bool LabelHasSize() const;
+    bool RefusedWithoutSize();
     void DrawLayout(Tlabeldata *label);
     Canvas &DrawCanvas();
 
