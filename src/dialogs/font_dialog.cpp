@@ -117,7 +117,6 @@ TFontDialog::TFontDialog(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(QStringLiteral("%17000"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(558, 294);
     BuildControls(this, Controls);
 

@@ -10,7 +10,6 @@
 
 PropertyDialog::PropertyDialog(QWidget *owner) : TForm(owner), ColorWheel1(new TColorWheel(this))
 {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
 PropertyDialog::~PropertyDialog() = default;

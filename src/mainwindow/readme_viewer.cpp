@@ -73,7 +73,6 @@ TForm8::TForm8(QWidget *owner) : TForm(owner)
     Form8 = this;
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("%6000"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(392, 268);
     BuildControls(this, Controls);
     Panel1 = Control<Panel>(this, "Panel1");

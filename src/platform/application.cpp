@@ -5,8 +5,8 @@
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // No display name: the window system would add it to every title.
     setApplicationName(QStringLiteral("Tagora"));
-    setApplicationDisplayName(QStringLiteral("Tagora"));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -111,7 +111,11 @@ class TForm : public QDialog
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    // The class library's dialog border without border icons: a title bar
+    // with a close button, nothing to minimise or maximise.
+    static constexpr Qt::WindowFlags DialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    explicit TForm(QWidget *parent = nullptr, Qt::WindowFlags flags = DialogBorder) : QDialog(parent, flags) {}
 
 protected:
     virtual void OnSetupShow() {}
