@@ -143,6 +143,10 @@ TForm2::TForm2(QWidget *owner) : TForm(owner)
     }
     for (int i = 0; i < SetupPictureCount; ++i)
         ImageList1.append(SetupPicture(i));
+    // Tab runs through the pages' controls, made after the buttons, before
+    // it reaches OK and Cancel below them.
+    setTabOrder(Edits.back(), BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
 
     connect(CheckBox2, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox2OnClick(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox1OnClick(); }));

@@ -17,7 +17,10 @@
 #include "platform/printer.h"
 #include "window_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -32,18 +35,18 @@ TEST(WindowFrames, NoNameIsAddedToTheTitles)
     QCoreApplication::setApplicationName(name);
 }
 
-// Every dialog has the class library's dialog border: a close button, and
-// nothing to minimise or maximise. Without the customising hint the window
-// system would put its own buttons on it.
-TEST(WindowFrames, DialogsHaveACloseButtonOnly)
+namespace {
+
+struct Form
 {
-    ProgramRun run;
-    TPrinter printer(QStringList{}, QString());
-    const struct
-    {
-        const char *form;
-        std::function<std::unique_ptr<QDialog>()> make;
-    } cases[] = {
+    const char *name;
+    std::function<std::unique_ptr<QDialog>()> make;
+};
+
+// Every form of the program that is a dialog.
+QList<Form> Dialogs(TPrinter &printer)
+{
+    return {
         {"text", [] { return std::make_unique<TForm3>(); }},
         {"text area", [] { return std::make_unique<TForm9>(); }},
         {"arc text", [] { return std::make_unique<TForm11>(); }},
@@ -59,14 +62,54 @@ TEST(WindowFrames, DialogsHaveACloseButtonOnly)
         {"about", [] { return std::make_unique<TAboutBox1>(); }},
         {"read me", [] { return std::make_unique<TForm8>(); }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.form);
-        const Qt::WindowFlags flags = c.make()->windowFlags();
+}
+
+} // namespace
+
+// Every dialog has the class library's dialog border: a close button, and
+// nothing to minimise or maximise. Without the customising hint the window
+// system would put its own buttons on it.
+TEST(WindowFrames, DialogsHaveACloseButtonOnly)
+{
+    ProgramRun run;
+    TPrinter printer(QStringList{}, QString());
+    for (const Form &f : Dialogs(printer)) {
+        SCOPED_TRACE(f.name);
+        const Qt::WindowFlags flags = f.make()->windowFlags();
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                               Qt::WindowContextHelpButtonHint));
+    }
+}
+
+// Enter presses a dialog's OK (or Close) button.
+TEST(WindowFrames, OkIsTheDefaultButton)
+{
+    ProgramRun run;
+    TPrinter printer(QStringList{}, QString());
+    for (const Form &f : Dialogs(printer)) {
+        SCOPED_TRACE(f.name);
+        const std::unique_ptr<QDialog> d = f.make();
+        int oks = 0;
+        for (const QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->property("modalResult").toInt() == cmdOK) {
+                ++oks;
+                EXPECT_TRUE(b->isDefault()) << b->objectName().toStdString();
+            }
+        EXPECT_EQ(oks, 1);
+    }
+    // As a user does it, in the two that lacked it.
+    for (const Form &f : {Dialogs(printer)[2], Dialogs(printer)[13]}) {
+        SCOPED_TRACE(f.name);
+        const std::unique_ptr<QDialog> d = f.make();
+        Modal::ExpectDialog([](QDialog &shown) {
+            QWidget *target = shown.focusWidget() ? shown.focusWidget() : &shown;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+        });
+        EXPECT_EQ(Modal::Run(*d), cmdOK);
     }
 }

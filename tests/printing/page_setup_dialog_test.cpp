@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <functional>
 
 namespace {
@@ -252,6 +254,32 @@ TEST_F(PageSetupTest, TheDialogColourIsOfferedAsTheColourShown)
     });
     EXPECT_EQ(start, shown);
     EXPECT_EQ(dlg.DefaultBackColor, 0xFF0000u | (shown & 0xFFFFu));
+}
+
+// Tab goes from the tab bar through the page's own controls, top to bottom,
+// and only then to OK and Cancel.
+TEST_F(PageSetupTest, TabFollowsThePageBeforeOkAndCancel)
+{
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        QStringList order;
+        Run([&](TForm2 &d) {
+            d.TabbedNotebook1->setCurrentIndex(page);
+            d.TabbedNotebook1->tabBar()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 20 && d.focusWidget() && d.focusWidget() != d.BitBtn2; ++i) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(d.focusWidget(), &tab);
+                order << d.focusWidget()->objectName();
+            }
+            Cancel(d);
+        });
+        const QStringList first[] = {{"CheckBox2", "Button1", "Button2", "CheckBox1"},
+                                     {"ComboBox1", "Button4", "ScrollBox1", "Edit1"},
+                                     {"Button6"}};
+        ASSERT_GE(order.size(), first[page].size() + 2) << order.join(u' ').toStdString();
+        EXPECT_EQ(order.mid(0, first[page].size()), first[page]) << order.join(u' ').toStdString();
+        EXPECT_EQ(order.mid(order.size() - 2), (QStringList{"BitBtn1", "BitBtn2"})) << order.join(u' ').toStdString();
+    }
 }
 
 TEST_F(PageSetupTest, EachEditShowsItsPictureWhileItHasTheFocus)
