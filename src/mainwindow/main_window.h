@@ -195,6 +195,7 @@ private:
     void ReadSettings();
     void WriteSettings();
     void ReadWindowPos();
+    void KeepFrameOnScreen();
     void ReadToolBar();
     void DefaultHandler(TMessage &message);
     void CloseNow();
@@ -215,5 +216,8 @@ void PlaceLabel(const TFormCaps &form, uint16_t position);
 
 // The command-line file: the whole argument tail is one file name.
 QString GetCommandLineFile(const QStringList &arguments);
+// The window's inside (y counted downward) moved so that its frame does not
+// leave the screen at the right or at the top.
+QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &screen);
 
 extern TForm1 *Form1;
