@@ -248,7 +248,9 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
     for (const auto &c : cases) {
         Modal::ExpectMessage(cmdOK);
         gbm.LoadBitmap(dir.Path(QLatin1String(c.name)), b);
-        EXPECT_EQ(Modal::MessagesShown().value(0), gbm.ErrorText(c.code)) << c.name;
+        // The message names the file.
+        EXPECT_EQ(Modal::MessagesShown().value(0), gbm.ErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)))
+            << c.name;
         EXPECT_EQ(b.Width(), 3) << c.name;
         EXPECT_EQ(OpenFiles(), before) << c.name;
         Modal::Reset();

@@ -147,7 +147,7 @@ TEST(BitmapObject, RecordsByFileNameReadTheFileAgain)
         Modal::Reset();
         Modal::ExpectMessage(cmdOK);
         auto gone = Load(expected);
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message + QStringLiteral(" : ") + path});
         EXPECT_TRUE(gone->Bitmap->Empty());
         EXPECT_EQ(gone->FileName, path);
         EXPECT_FALSE(gone->Embedded);
@@ -256,7 +256,7 @@ TEST(BitmapObject, ReadsOtherTypesOnlyThroughTheLibrary)
     ASSERT_NE(none, nullptr); // made all the same, empty
     EXPECT_TRUE(none->Bitmap->Empty());
     EXPECT_EQ(none->FileName, png);
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001)});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001) + QStringLiteral(" : ") + png});
 }
 
 TEST(BitmapObject, APipeNamedLikeAPictureIsRefusedWithoutWaiting)
@@ -275,6 +275,6 @@ TEST(BitmapObject, APipeNamedLikeAPictureIsRefusedWithoutWaiting)
         Modal::ExpectMessage(cmdOK);
         std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(pipe, nullptr));
         EXPECT_TRUE(o->Bitmap->Empty());
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message + QStringLiteral(" : ") + pipe});
     }
 }
