@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "test_support.h"
 
+#include <QImageReader>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -331,4 +332,13 @@ TEST(ImageLibrary, DamagedFilesOfEveryTypeNeverBreakTheReader)
     }
     EXPECT_EQ(OpenFiles(), before);
     Modal::Reset();
+}
+
+// The read-me files promise TIFF and WebP besides the formats Qt reads by
+// itself: the set-up installs the plugins that read them.
+TEST(ImageLibrary, TheFormatsTheReadMeNamesAreRead)
+{
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const char *format : {"bmp", "png", "jpeg", "gif", "tiff", "webp", "tga", "ico", "pbm", "pgm", "ppm", "xbm", "xpm"})
+        EXPECT_TRUE(readable.contains(format)) << format;
 }
