@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh; $1 is the build folder, $2 "test" or "run".
 set -euo pipefail
 
-PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
+PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev libgtest-dev
           fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 
 missing=()

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,7 +33,7 @@ const ControlDef Controls[] = {
     {Ctl::PaintPanel, "Panel1", nullptr, "", 0, 65, 146, 141},
     {Ctl::RadioButton, "RadioButton1", nullptr, "%8003", 5, 35, 176, -1, nullptr, cfChecked},
     {Ctl::RadioButton, "RadioButton2", nullptr, "%8004", 5, 15, 176, -1},
-    {Ctl::Button, "Button4", nullptr, "%100000", 185, 15, 91, -1, nullptr, cfNone, cmdOK},
+    {Ctl::Button, "Button4", nullptr, "%100000", 185, 15, 91, -1, nullptr, cfDefault, cmdOK},
     {Ctl::Button, "Button5", nullptr, "%100001", 295, 15, 91, -1, nullptr, cfNone, cmdCancel},
 };
 
@@ -202,21 +203,26 @@ void TForm11::Panel2OnPaint(Canvas &c)
     const QStringList glyphs = Glyphs(Edit1->text());
     if (glyphs.isEmpty())
         return;
-    // The upper half of a circle of about 250 pixels, centred below the panel.
-    const long double a0 = 270, a1 = 450;
-    const long double delta = (a1 - a0) / glyphs.size();
+    // A circle of about 250 pixels centred below the panel; the text is
+    // spread over the part of its upper half that lies in the panel, a
+    // character's height from the edges, so that all of it shows.
     const int xh = c.TextHeight(QStringLiteral("X"));
     const int r = 250 - xh / 2;
     const int cx = w / 2, cy = -100;
+    const auto fraction = [r](long double v) { return std::clamp(v / r, 0.0L, 1.0L); };
+    const long double half =
+        std::min(std::acos(fraction(xh - cy)), std::asin(fraction(cx - xh))) * 180 / std::numbers::pi_v<long double>;
+    const long double a0 = 360 - half, a1 = 360 + half;
+    const long double delta = (a1 - a0) / glyphs.size();
     if (CheckBox1->isChecked()) {
         // The pen paints up and to the right of its point: the band's middle
         // lies on the circle when the centre is moved back by half the pen.
-        c.SetPenColor(BackColor);
+        c.SetPenColor(RgbOf(BackColor, Panel2));
         c.SetPenWidth(xh);
         c.Arc(cx - xh / 2, cy - xh / 2, r, r, 0, 360);
         c.SetPenWidth(1);
     }
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor, Panel2));
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QString &g = glyphs[i];
         const int cw = c.TextWidth(g), ch = c.TextHeight(g);

@@ -117,7 +117,6 @@ TFontDialog::TFontDialog(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(QStringLiteral("%17000"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(558, 294);
     BuildControls(this, Controls);
 
@@ -259,17 +258,20 @@ int32_t TFontDialog::GetPointSize() const
 
 int TFontDialog::GetStyleBits() const
 {
+    // A box greyed out while the system default font is shown keeps its tick
+    // for the next face but adds nothing to the default font.
+    const auto ticked = [](const QCheckBox *box) { return box->isChecked() && box->isEnabled(); };
     const QString face = FaceText();
     int bits = 0;
-    if (FItalicCheck->isChecked() && !HasWord(face, ItalicWord))
+    if (ticked(FItalicCheck) && !HasWord(face, ItalicWord))
         bits |= StyleItalic;
-    if (FBoldCheck->isChecked() && !HasWord(face, BoldWord))
+    if (ticked(FBoldCheck) && !HasWord(face, BoldWord))
         bits |= StyleBold;
-    if (FOutlineCheck->isChecked())
+    if (ticked(FOutlineCheck))
         bits |= StyleOutline;
-    if (FStrikeOutCheck->isChecked())
+    if (ticked(FStrikeOutCheck))
         bits |= StyleStrikeout;
-    if (FUnderscoreCheck->isChecked())
+    if (ticked(FUnderscoreCheck))
         bits |= StyleUnderscore;
     return bits;
 }
@@ -278,13 +280,8 @@ void TFontDialog::UpdateExample()
 {
     const bool isDefault = FaceText() == SystemDefaultFontName;
     FSizeCombo->setEnabled(!isDefault);
-    if (isDefault) {
+    if (isDefault)
         SetSizeText(QString::number(FontPointSize(SystemDefaultFont())));
-        // The default font is shown as it is: boxes that it disables add no
-        // style to the result either.
-        for (QCheckBox *c : {FItalicCheck, FBoldCheck, FOutlineCheck, FStrikeOutCheck, FUnderscoreCheck})
-            c->setChecked(false);
-    }
 
     const QList<InstalledFont> fonts = InstalledFonts();
     const auto face = std::find_if(fonts.begin(), fonts.end(),

@@ -10,7 +10,6 @@
 
 PropertyDialog::PropertyDialog(QWidget *owner) : TForm(owner), ColorWheel1(new TColorWheel(this))
 {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
 PropertyDialog::~PropertyDialog() = default;
@@ -22,7 +21,9 @@ void PropertyDialog::OnSetupShow() { TranslateForm(this); }
 
 bool PropertyDialog::ChooseColor(uint32_t &colour)
 {
-    ColorWheel1->Color = colour;
+    // The dialog starts from the colour shown, so that a system colour
+    // comes back as a plain one.
+    ColorWheel1->Color = RgbOf(colour, this);
     if (!ColorWheel1->Execute())
         return false;
     colour = ColorWheel1->Color;

@@ -232,12 +232,12 @@ void TForm3::Panel1OnPaint(Canvas &c)
 {
     const int cw = Panel1->width(), ch = Panel1->height();
     c.SetMix(Mix::Overpaint);
-    const uint32_t fill = CheckBox1->isChecked() ? BackColor : WindowColor(Panel1);
+    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? BackColor : WindowColor(Panel1), Panel1);
     c.SetBrushColor(fill);
     c.SetPenColor(fill);
     c.FillRect({0, 0, cw - 1, ch - 1});
     c.SetFont(FontDescr->GetFont());
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor, Panel1));
     const QString text = Edit2->text();
     const int w = c.TextWidth(text), h = c.TextHeight(text);
     const int rotation = RadioGroup4->ItemIndex();

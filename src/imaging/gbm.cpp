@@ -196,14 +196,12 @@ void TGBM::BuildBmpStream(QIODevice &stream, const TGBMHeader &header, const TGB
     stream.seek(0);
 }
 
-void TGBM::LoadBitmap(const QString &fileName, TBitmap &bitmap)
+void TGBM::ReadBitmap(const QString &fileName, TBitmap &bitmap)
 {
     try {
         const int32_t ft = GuessFileType(fileName);
-        if (ft < 0) {
-            Modal::MessageBox(QStringLiteral("Unknown fileformat : ") + fileName);
-            return;
-        }
+        if (ft < 0)
+            throw Exception(QStringLiteral("Unknown fileformat : ") + fileName);
         // Released in the reverse order: the stream, the pixels, the file.
         struct Handle
         {
@@ -221,8 +219,19 @@ void TGBM::LoadBitmap(const QString &fileName, TBitmap &bitmap)
         BuildBmpStream(stream, header, palette, data.data());
         bitmap.LoadFromStream(stream);
     } catch (const Exception &e) {
-        Modal::MessageBox(e.Message());
+        if (e.Message().contains(fileName))
+            throw;
+        throw Exception(e.Message() + QStringLiteral(" : ") + fileName);
     } catch (const std::bad_alloc &) {
-        Modal::MessageBox(GetText(10003));
+        throw Exception(GetText(10003) + QStringLiteral(" : ") + fileName);
+    }
+}
+
+void TGBM::LoadBitmap(const QString &fileName, TBitmap &bitmap)
+{
+    try {
+        ReadBitmap(fileName, bitmap);
+    } catch (const Exception &e) {
+        Modal::MessageBox(e.Message());
     }
 }

@@ -38,8 +38,10 @@ public:
     // The size of the pixel rows of an image: whole 32-bit words per row.
     static int64_t DataSize(const TGBMHeader &header);
 
-    // Reads the image file into Bitmap. Every failure is shown in a message
-    // box; Bitmap then keeps the picture it had.
+    // Reads the image file into Bitmap; a failure raises Exception with a
+    // message that names the file, and Bitmap keeps the picture it had.
+    void ReadBitmap(const QString &fileName, TBitmap &bitmap);
+    // The same, with every failure shown in a message box.
     void LoadBitmap(const QString &fileName, TBitmap &bitmap);
     // The in-memory bitmap file of an image read: a 30-byte header, a colour
     // table of 256 entries and the pixel rows, written from the start of

@@ -4,6 +4,7 @@
 #include "imaging/gbm.h"
 #include "platform/application.h"
 #include "platform/directory_list.h"
+#include "platform/exceptions.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 
@@ -83,6 +84,8 @@ TOpenImageDialog::TOpenImageDialog(QWidget *owner) : TForm(owner)
     Panel1->setPalette(white);
     Panel1->setAutoFillBackground(true);
     Image1->setScaledContents(true);
+    Image1->setWordWrap(true);
+    Image1->setAlignment(Qt::AlignCenter);
     for (const QFileInfo &drive : QDir::drives())
         DriveComboBox1->addItem(drive.absoluteFilePath());
     DriveComboBox1->addItem(QDir::homePath());
@@ -207,17 +210,25 @@ void TOpenImageDialog::ListBox1OnItemFocus(int index)
     if (!item)
         return;
     FileName = WithSlash(DirectoryListBox1->Directory()) + item->text();
+    // While the user browses, a file that cannot be read says so in the
+    // preview, without a message box; the message comes when it is chosen.
+    const int pw = Panel1->width(), ph = Panel1->height();
     try {
         if (ImageLibrary)
-            ImageLibrary->LoadBitmap(FileName, Image1Bitmap);
+            ImageLibrary->ReadBitmap(FileName, Image1Bitmap);
         else
             Image1Bitmap.LoadFromFile(FileName);
-    } catch (const std::exception &) {
-        // The previous picture stays.
+    } catch (const std::exception &e) {
+        const auto *ex = dynamic_cast<const Exception *>(&e);
+        Image1Bitmap = TBitmap();
+        Image1->setPixmap(QPixmap());
+        Image1->setText(ImageLibrary && ex ? ex->Message() : GetText(10001) + QStringLiteral(" : ") + FileName);
+        PlaceBottomLeft(Image1, 5, 5, pw - 10, ph - 10);
+        return;
     }
+    Image1->setText(QString());
     Image1->setPixmap(QPixmap::fromImage(Image1Bitmap.Image()));
     const int bw = Image1Bitmap.Width(), bh = Image1Bitmap.Height();
-    const int pw = Panel1->width(), ph = Panel1->height();
     if (bw <= 0 || bh <= 0 || pw <= 5 || ph <= 5)
         return;
     // The picture's proportions kept, filling the panel less 5 pixels in

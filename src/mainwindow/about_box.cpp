@@ -42,8 +42,6 @@ TAboutBox1::TAboutBox1(QWidget *owner) : TForm(owner)
     AboutBox1 = this;
     setObjectName(QStringLiteral("AboutBox1"));
     setWindowTitle(QStringLiteral("About"));
-    // A dialog border without border icons: the button closes it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(392, 332);
     BuildControls(this, Controls);
     Panel1 = Control<Panel>(this, "Panel1");

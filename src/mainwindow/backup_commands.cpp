@@ -11,11 +11,32 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <climits>
 #include <memory>
+
+namespace {
+
+// The window manager maps a new window in its own time, and the work that
+// follows holds the event loop up: the notice is on the screen and painted
+// before it starts. A window system that never shows it costs a second.
+void ShowPainted(QWidget &window)
+{
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.testAttribute(Qt::WA_Mapped) && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    window.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 void TForm1::MENUITEM64ONCLICK()
 {
@@ -44,9 +65,7 @@ void TForm1::RunBackup()
     Timer1.Stop();
     QAction *backupNow = MenuEntry(QStringLiteral("MenuItem59"));
     backupNow->setEnabled(false);
-    notice->show();
-    // The notice is painted before the write holds the window up.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ShowPainted(*notice);
 
     const bool wasModified = Modified;
     EnsureBackupDir();

@@ -1,6 +1,7 @@
 // The commands that arrive by number: the internal clipboard, which holds one
 // object record and is never shared with other programs, and the inserts.
 #include "core/helpers.h"
+#include "core/language.h"
 #include "imaging/open_image_dialog.h"
 #include "mainwindow/main_window.h"
 #include "objects/arc_text_object.h"
@@ -28,6 +29,14 @@ void CopyRecord(QBuffer &clipboard, TCtrlObject &obj)
 
 } // namespace
 
+bool TForm1::RefusedWithoutSize()
+{
+    if (LabelHasSize())
+        return false;
+    Modal::MessageBox(GetText(406) + u'\n' + GetText(407));
+    return true;
+}
+
 void TForm1::CopyCommand(TMessage &message)
 {
     if (!LockObject)
@@ -47,7 +56,8 @@ void TForm1::CutCommand(TMessage &message)
 
 void TForm1::PasteCommand(TMessage &message)
 {
-    if (Clipboard->size() == 0)
+    message.Handled = 1;
+    if (Clipboard->size() == 0 || RefusedWithoutSize())
         return;
     Stream s(*Clipboard);
     s.Seek(0);
@@ -55,40 +65,49 @@ void TForm1::PasteCommand(TMessage &message)
     CreateObjectFromStream(s, typeCode);
     SetModified();
     Panel1->InvalidateAll();
-    message.Handled = 1;
 }
 
 void TForm1::InsertTextCommand(TMessage &message)
 {
-    ADDOBJECT(TCtrlObject::CreateInteractive<TTextCtrlObject>(Panel1));
     message.Handled = 1;
+    if (RefusedWithoutSize())
+        return;
+    ADDOBJECT(TCtrlObject::CreateInteractive<TTextCtrlObject>(Panel1));
 }
 
 void TForm1::InsertBitmapCommand(TMessage &message)
 {
+    message.Handled = 1;
+    if (RefusedWithoutSize())
+        return;
     TOpenImageDialog dialog(this);
     // OK without a file in focus chose nothing: no empty picture is placed.
     if (Modal::Run(dialog) == cmdOK && !dialog.FileName.isEmpty())
         ADDOBJECT(TBitmapCtrlObject::CreateFromFile(dialog.FileName, Panel1));
-    message.Handled = 1;
 }
 
 void TForm1::InsertTextAreaCommand(TMessage &message)
 {
-    ADDOBJECT(TCtrlObject::CreateInteractive<TTextAreaCtrlObject>(Panel1));
     message.Handled = 1;
+    if (RefusedWithoutSize())
+        return;
+    ADDOBJECT(TCtrlObject::CreateInteractive<TTextAreaCtrlObject>(Panel1));
 }
 
 void TForm1::InsertShapeCommand(TMessage &message)
 {
-    ADDOBJECT(TCtrlObject::CreateInteractive<TGeometricCtrlObject>(Panel1));
     message.Handled = 1;
+    if (RefusedWithoutSize())
+        return;
+    ADDOBJECT(TCtrlObject::CreateInteractive<TGeometricCtrlObject>(Panel1));
 }
 
 void TForm1::InsertArcTextCommand(TMessage &message)
 {
-    ADDOBJECT(TCtrlObject::CreateInteractive<TArcTextCtrlObject>(Panel1));
     message.Handled = 1;
+    if (RefusedWithoutSize())
+        return;
+    ADDOBJECT(TCtrlObject::CreateInteractive<TArcTextCtrlObject>(Panel1));
 }
 
 void TForm1::PrintCommand(TMessage &message)

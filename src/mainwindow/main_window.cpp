@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 TForm1 *Form1 = nullptr;
 
@@ -73,12 +74,32 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-// The window's place is that of its frame, as move() sets it.
-int TForm1::Left() const { return pos().x(); }
-int TForm1::Bottom() const { return ScreenHeight() - pos().y() - height(); }
+// The window's place is that of its inside, like its size: the frame that a
+// window manager puts around it is there only once it is on the screen, so a
+// place read back from the frame would creep by the frame at every run.
+int TForm1::Left() const { return geometry().x(); }
+int TForm1::Bottom() const { return ScreenHeight() - geometry().y() - height(); }
 
-void TForm1::SetLeft(int v) { move(v, pos().y()); }
-void TForm1::SetBottom(int v) { move(pos().x(), ScreenHeight() - v - height()); }
+void TForm1::SetLeft(int v) { setGeometry(v, geometry().y(), width(), height()); }
+void TForm1::SetBottom(int v) { setGeometry(geometry().x(), ScreenHeight() - v - height(), width(), height()); }
+
+QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &screen)
+{
+    QRect r = client;
+    if (r.right() + 1 + frame.right() > screen.width())
+        r.moveLeft(screen.width() - r.width() - frame.right());
+    if (r.top() - frame.top() < 0)
+        r.moveTop(frame.top());
+    return r;
+}
+
+void TForm1::KeepFrameOnScreen()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect kept = KeptOnScreen(geometry(), frame, QSize(ScreenWidth(), ScreenHeight()));
+    if (kept != geometry())
+        setGeometry(kept);
+}
 
 void TForm1::SetWidth(int v)
 {
@@ -166,11 +187,11 @@ void TForm1::Form1OnShow()
     } catch (const std::exception &e) {
         ShowException(e);
     }
-    const int sw = ScreenWidth(), sh = ScreenHeight();
-    if (Left() + Width() > sw)
-        SetLeft(sw - Width());
-    if (Bottom() + Height() > sh)
-        SetBottom(sh - Height());
+    KeepFrameOnScreen();
+    // The frame comes with the first exposure: the window is then kept on
+    // the screen with it.
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
 
     // The version, and code page 850's 0xE1 as the beta mark.
     m_caption += QStringLiteral("2.00") + QChar(0x00DF);

@@ -136,6 +136,10 @@ public:
     void Panel1OnPaint();
     void DrawGrid();
     void DrawLabel();
+    // Until the sheet is set up the label has no size: the surface says so,
+    // and nothing can be placed on it, since its objects would have none.
+    bool LabelHasSize() const;
+    bool RefusedWithoutSize();
     void DrawLayout(Tlabeldata *label);
     Canvas &DrawCanvas();
 
@@ -197,6 +201,7 @@ private:
     void ReadSettings();
     void WriteSettings();
     void ReadWindowPos();
+    void KeepFrameOnScreen();
     void ReadToolBar();
     void DefaultHandler(TMessage &message);
     void CloseNow();
@@ -223,5 +228,8 @@ void PlaceLabel(const TFormCaps &form, uint16_t position);
 
 // The command-line file: the whole argument tail is one file name.
 QString GetCommandLineFile(const QStringList &arguments);
+// The window's inside (y counted downward) moved so that its frame does not
+// leave the screen at the right or at the top.
+QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &screen);
 
 extern TForm1 *Form1;

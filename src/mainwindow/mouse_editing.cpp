@@ -11,6 +11,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -39,6 +40,11 @@ Qt::CursorShape QtShape(int shape)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        KeepFrameOnScreen();
+        return false;
+    }
     if (watched != Panel1)
         return QMainWindow::eventFilter(watched, event);
     const auto type = event->type();

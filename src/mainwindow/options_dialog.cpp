@@ -55,8 +55,7 @@ TForm13::TForm13(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("%15000"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(438, 298);
+    setFixedSize(438, 298); // a dialog border does not size
     BuildControls(this, Controls);
     CheckBox1 = Control<QCheckBox>(this, "CheckBox1");
     Label2 = Control<QLabel>(this, "Label2");

@@ -25,7 +25,7 @@ constexpr int StripHeight = 36;
 const ControlDef Controls[] = {
     {Ctl::Panel, "Panel1", nullptr, "", 0, 0, 392, StripHeight},
     {Ctl::Button, "Button1", "Panel1", "%5002", 3, 3, 211, 29},
-    {Ctl::Button, "BitBtn1", "Panel1", "%100000", 214, 3, 175, 29, nullptr, cfNone, cmdOK},
+    {Ctl::Button, "BitBtn1", "Panel1", "%100000", 214, 3, 175, 29, nullptr, cfDefault, cmdOK},
     {Ctl::Memo, "Memo1", nullptr, "", 0, StripHeight, 392, 232},
     {Ctl::Label, "Label1", nullptr, "%6001", 8, StripHeight + 8, 376, 216, nullptr, cfHidden},
 };
@@ -73,7 +73,6 @@ TForm8::TForm8(QWidget *owner) : TForm(owner)
     Form8 = this;
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("%6000"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(392, 268);
     BuildControls(this, Controls);
     Panel1 = Control<Panel>(this, "Panel1");

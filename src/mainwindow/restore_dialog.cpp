@@ -24,7 +24,6 @@ TForm12::TForm12(QWidget *owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("%14000"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(392, 246);
     BuildControls(this, Controls);
     ListBox1 = Control<QListWidget>(this, "ListBox1");

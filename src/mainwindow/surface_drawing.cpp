@@ -52,6 +52,8 @@ void TForm1::DrawGrid()
     c.SetMix(Mix::Overpaint);
 }
 
+bool TForm1::LabelHasSize() const { return RoundToInt(100 * Lwidth) > 0 && RoundToInt(100 * LHeight) > 0; }
+
 void TForm1::DrawLabel()
 {
     Canvas &c = DrawCanvas();
@@ -59,7 +61,7 @@ void TForm1::DrawLabel()
     if (!Printing) {
         const int32_t w = RoundToInt(100 * Lwidth), h = RoundToInt(100 * LHeight);
         const int pw = Panel1->ClientWidth(), ph = Panel1->ClientHeight();
-        if (w <= 0 || h <= 0) {
+        if (!LabelHasSize()) {
             c.SetFont(Panel1->font());
             c.SetPenColor(0x000000);
             c.SetMix(Mix::Overpaint);

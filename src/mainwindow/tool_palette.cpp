@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 TTools *Tools = nullptr;
 
@@ -243,8 +245,18 @@ void TTools::ArrangeForSide()
     // bottom, and floating, a row. The title runs beside a row, as a grip.
     const bool column = !isFloating() && m_align < 2;
     DockingToolbar1->setOrientation(column ? Qt::Vertical : Qt::Horizontal);
-    setFeatures(isFloating() || column ? features() & ~DockWidgetVerticalTitleBar
-                                       : features() | DockWidgetVerticalTitleBar);
+    const bool titleBeside = !isFloating() && !column;
+    setFeatures(titleBeside ? features() | DockWidgetVerticalTitleBar : features() & ~DockWidgetVerticalTitleBar);
+    // The title beside a row runs upward: a row of one-line captions is too
+    // low for it, so the bar is at least as high as the title with its button.
+    int height = DockingToolbar1->layout()->minimumSize().height();
+    if (titleBeside) {
+        const int margin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
+        const auto *grip = findChild<QWidget *>(QStringLiteral("qt_dockwidget_floatbutton"));
+        height = std::max(height, fontMetrics().horizontalAdvance(windowTitle()) +
+                                      (grip ? grip->sizeHint().height() : 0) + 4 * margin);
+    }
+    DockingToolbar1->setMinimumHeight(height);
 }
 
 int TTools::Left() const { return isFloating() ? x() : m_left; }

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "dialogs/arc_text_dialog.h"
 #include "platform/canvas.h"
+#include "platform/forms.h"
 #include "platform/conversions.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
@@ -92,7 +93,7 @@ void TArcTextCtrlObject::Draw()
         // The band from the inner radii out by the text height, filled as one
         // area. Its outline runs one pixel outside both edges, so that the
         // fill covers the edge rows as well.
-        c.SetPenColor(BackColor);
+        c.SetPenColor(RgbOf(BackColor));
         c.SetPenWidth(1);
         const int x = Saturate(cx), y = Saturate(cy);
         c.BeginPath();
@@ -113,7 +114,7 @@ void TArcTextCtrlObject::Draw()
 
     const QStringList chars = Characters(t);
     const long double delta = (a2 - a1) / chars.size();
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor));
     for (qsizetype j = 0; j < chars.size(); ++j) {
         const QString &ch1 = chars[j];
         // The middle of the j-th of n equal slots.

@@ -49,7 +49,7 @@ void TBitmapCtrlObject::LoadImageFile(const QString &fileName)
     try {
         Bitmap->LoadFromFile(fileName);
     } catch (const Exception &) {
-        Modal::MessageBox(GetText(10001));
+        Modal::MessageBox(GetText(10001) + QStringLiteral(" : ") + fileName);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/text_area_dialog.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
@@ -91,14 +92,14 @@ void TTextAreaCtrlObject::Draw()
     Canvas &c = GetCanvas();
     const TRect r = GetRect();
     if (BackColored) {
-        c.SetBrushColor(BackColor);
-        c.SetPenColor(BackColor);
+        c.SetBrushColor(RgbOf(BackColor));
+        c.SetPenColor(RgbOf(BackColor));
         c.SetMix(Mix::Overpaint);
         c.FillRect(r);
     }
     c.SetFont(FontDescr->GetFont());
     c.SetMix(Mix::Overpaint);
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor));
 
     const int w = GetWidth(), h = GetHeight(), left = GetLeft(), bottom = GetBottom();
     LineHeight = int16_t(c.TextHeight(ShortString(Text)));

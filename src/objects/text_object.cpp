@@ -6,6 +6,7 @@
 #include "platform/modal.h"
 #include "printing/merge_data.h"
 #include "platform/canvas.h"
+#include "platform/forms.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
@@ -44,14 +45,14 @@ void TTextCtrlObject::Draw()
     Canvas &c = GetCanvas();
     const TRect r = GetRect();
     if (BackColored) {
-        c.SetPenColor(BackColor);
-        c.SetBrushColor(BackColor);
+        c.SetPenColor(RgbOf(BackColor));
+        c.SetBrushColor(RgbOf(BackColor));
         c.SetMix(Mix::Overpaint);
         c.FillRect(r);
     }
     c.SetFont(FontDescr->GetFont());
     c.SetMix(Mix::Overpaint);
-    c.SetPenColor(TextColor);
+    c.SetPenColor(RgbOf(TextColor));
 
     const int64_t wd = GetWidth(), ht = GetHeight();
     const QString s = DisplayText();

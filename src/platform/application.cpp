@@ -22,8 +22,8 @@ char **QtArguments(int argc, char **argv)
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(QtArgc, QtArguments(argc, argv)), m_argc(argc), m_argv(argv)
 {
+    // No display name: the window system would add it to every title.
     setApplicationName(QStringLiteral("Tagora"));
-    setApplicationDisplayName(QStringLiteral("Tagora"));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/painter_canvas.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,7 +215,9 @@ uint32_t WindowColor(const QWidget *control)
 
 uint32_t RgbOf(uint32_t colour, const QWidget *control)
 {
-    return colour & 0x80000000u ? WindowColor(control) : colour;
+    if (!(colour & 0x80000000u))
+        return colour;
+    return control ? WindowColor(control) : QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
 }
 
 // --- TForm ----------------------------------------------------------------

@@ -111,7 +111,11 @@ class TForm : public QDialog
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    // The class library's dialog border without border icons: a title bar
+    // with a close button, nothing to minimise or maximise.
+    static constexpr Qt::WindowFlags DialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    explicit TForm(QWidget *parent = nullptr, Qt::WindowFlags flags = DialogBorder) : QDialog(parent, flags) {}
 
 protected:
     virtual void OnSetupShow() {}
@@ -142,9 +146,10 @@ protected:
 
 // The control's own window colour as 0x00RRGGBB.
 uint32_t WindowColor(const QWidget *control);
-// A colour of the class library as 0x00RRGGBB for drawing on a control: a
-// system colour (0x80000000 + n) is drawn as the control's window colour.
-uint32_t RgbOf(uint32_t colour, const QWidget *control);
+// A colour of the class library as 0x00RRGGBB: a system colour
+// (0x80000000 + n) is the control's window colour, or the application's
+// dialog window colour where no control is at hand (labels, the printer).
+uint32_t RgbOf(uint32_t colour, const QWidget *control = nullptr);
 
 // Looks a control of the form up by name (a typed findChild that must succeed).
 template <typename T>

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -180,11 +181,19 @@ bool ChooseFont(QWidget *parent, QFont &font)
         font = s.font;
         return true;
     }
+    // The dialog finds the style in its list by name and falls back to the
+    // first one listed ("Oblique" for a plain DejaVu Sans): it is given the
+    // name of the style the font is drawn in.
+    QFont start = font;
+    start.setStyleName(QFontInfo(font).styleName());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok)
-        font = chosen;
-    return ok;
+    QFont chosen = QFontDialog::getFont(&ok, start, parent);
+    if (!ok)
+        return false;
+    // It knows no outline: the font keeps its own.
+    chosen.setStyleStrategy(font.styleStrategy());
+    font = chosen;
+    return true;
 }
 
 void SetScripted(bool on) { g_scripted = on; }

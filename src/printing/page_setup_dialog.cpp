@@ -83,6 +83,13 @@ constexpr int EditLimit = 6; // characters; the last edit has none
 // The label texts of the edits, by tag: a value refused is named by its label.
 const int32_t EditLabels[8] = {3054, 3055, 3056, 3057, 3063, 3064, 3065, 3066};
 
+// The font values the dialog stores are the same for both fonts.
+bool SameFontValues(const QFont &a, const QFont &b)
+{
+    return FontFaceName(a) == FontFaceName(b) && FontPointSize(a) == FontPointSize(b) &&
+           FontStyleBits(a) == FontStyleBits(b);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget *owner) : TForm(owner)
@@ -140,6 +147,10 @@ TForm2::TForm2(QWidget *owner) : TForm(owner)
     }
     for (int i = 0; i < SetupPictureCount; ++i)
         ImageList1.append(SetupPicture(i));
+    // Tab runs through the pages' controls, made after the buttons, before
+    // it reaches OK and Cancel below them.
+    setTabOrder(Edits.back(), BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
 
     connect(CheckBox2, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox2OnClick(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox1OnClick(); }));
@@ -303,14 +314,16 @@ void TForm2::Edit4OnExit(QLineEdit *) { Image1->setVisible(false); }
 void TForm2::Button1OnClick()
 {
     QFont font = DefaultFont.value_or(SystemDefaultFont());
-    if (Modal::ChooseFont(this, font))
+    if (Modal::ChooseFont(this, font) && (!DefaultFont || !SameFontValues(font, *DefaultFont))) {
         DefaultFont = font;
+        m_fontChosen = true;
+    }
     Panel1->update();
 }
 
 void TForm2::Button2OnClick()
 {
-    ColorWheel1->Color = DefaultTextColor;
+    ColorWheel1->Color = RgbOf(DefaultTextColor, Panel1);
     if (ColorWheel1->Execute())
         DefaultTextColor = ColorWheel1->Color;
     Panel1->update();
@@ -318,7 +331,7 @@ void TForm2::Button2OnClick()
 
 void TForm2::Button3OnClick()
 {
-    ColorWheel1->Color = DefaultBackColor;
+    ColorWheel1->Color = RgbOf(DefaultBackColor, Panel1);
     if (ColorWheel1->Execute())
         DefaultBackColor = ColorWheel1->Color;
     Panel1->update();
@@ -387,7 +400,9 @@ void TForm2::BitBtn1OnClick()
     ::HNumber = uint16_t(HNumber);
     ::VNumber = uint16_t(VNumber);
 
-    if (DefaultFont) {
+    // The stored values stay as they were unless another font was chosen:
+    // Qt measures a font other than the profile may have recorded.
+    if (DefaultFont && m_fontChosen) {
         const QFontMetrics fm(*DefaultFont);
         DefaultFontWidth = fm.averageCharWidth();
         DefaultFontHeight = fm.height();

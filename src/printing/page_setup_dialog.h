@@ -149,6 +149,8 @@ private:
     // is read as the exact working value behind it, which the edit's limit
     // may have cut short.
     std::array<QString, 8> m_shown;
+    // A font other than the one shown was chosen: OK then takes its values.
+    bool m_fontChosen = false;
 };
 
 extern TForm2 *Form2; // the page setup dialog while it runs

@@ -242,7 +242,7 @@ TEST(ArcTextDialog, DialShowsBothRadiiAndTheSweepClockwise)
     EXPECT_EQ(img.pixel(cx - 60, h - 1 - cy), qRgb(0, 0, 0));
 }
 
-TEST(ArcTextDialog, PreviewSpreadsTheTextOverAFixedHalfCircle)
+TEST(ArcTextDialog, PreviewSpreadsTheTextOverAFixedCircle)
 {
     ProgramRun run;
     TForm11 f;
@@ -266,7 +266,6 @@ TEST(ArcTextDialog, PreviewSpreadsTheTextOverAFixedHalfCircle)
     EXPECT_EQ(band.CallsOf(QStringLiteral("Arc(")), QStringList{QStringLiteral("Arc(%1,-108,242,242,0,360)").arg(mid - 8)});
     EXPECT_TRUE(band.Calls.contains(QStringLiteral("SetPenWidth(16)")));
     EXPECT_EQ(band.CallsOf(QStringLiteral("TextOut(")).size(), 3);
-    EXPECT_TRUE(band.Calls.contains(QStringLiteral("SetCharDirection(50,87)"))); // at 300 degrees: rising to the right
 
     // No text, nothing but the panel's colour.
     f.Edit1->clear();
@@ -275,4 +274,43 @@ TEST(ArcTextDialog, PreviewSpreadsTheTextOverAFixedHalfCircle)
     EXPECT_TRUE(empty.CallsOf(QStringLiteral("TextOut(")).isEmpty());
     EXPECT_TRUE(empty.CallsOf(QStringLiteral("Arc(")).isEmpty());
     EXPECT_EQ(empty.CallsOf(QStringLiteral("FillRect(")).size(), 1);
+}
+
+// The whole text shows: the first and last glyphs lie inside the panel, a
+// character's height from its edges, mirrored about its middle.
+TEST(ArcTextDialog, PreviewShowsTheWholeText)
+{
+    ProgramRun run;
+    TForm11 f;
+    const int w = f.Panel2->width(), h = f.Panel2->height();
+    f.Edit1->setText(QStringLiteral("ARC TEXT SAMPLE"));
+    RecordingCanvas rec;
+    f.Panel2OnPaint(rec);
+    const QStringList out = rec.CallsOf(QStringLiteral("TextOut("));
+    ASSERT_EQ(out.size(), 15);
+    QList<QPoint> at;
+    for (const QString &call : out) {
+        const QStringList xy = call.mid(8).section(u',', 0, 1).split(u',');
+        at << QPoint(xy[0].toInt(), xy[1].toInt());
+    }
+    for (const QPoint &p : at) {
+        EXPECT_GE(p.x(), 0) << p.x();
+        EXPECT_LT(p.x(), w - 8) << p.x();
+        EXPECT_GE(p.y(), 0) << p.y();
+        EXPECT_LT(p.y(), h - 16) << p.y();
+    }
+    EXPECT_NEAR(at.first().x() - 0, w - at.last().x(), 16);
+    EXPECT_NEAR(at.first().y(), at.last().y(), 16);
+    // On the screen too: ink near both ends of the panel, none cut at its bottom.
+    f.show();
+    const QImage img = f.Panel2->grab().toImage();
+    int left = w, right = -1;
+    for (int y = 3; y < img.height() - 3; ++y) // inside the bevel
+        for (int x = 3; x < img.width() - 3; ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_LT(left, w / 4);
+    EXPECT_GT(right, w * 3 / 4);
 }

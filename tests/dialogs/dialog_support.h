@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +35,22 @@ inline void ExpectFontPick(const QString &face, const QString &size)
             emit combo->activated(i);
         }
         Control<QPushButton>(&d, "BitBtn1")->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The colour dialog: records the colour its spin buttons start from, then a
+// red of 255 typed and OK.
+inline void ExpectRedTyped(uint32_t &start)
+{
+    Modal::ExpectDialog([&start](QDialog &d) {
+        auto spin = [&d](ULONG id) { return qobject_cast<QSpinBox *>(WinWidget(WinWindowFromID(WinHandle(&d), id))); };
+        start = uint32_t(spin(103)->value()) << 16 | uint32_t(spin(105)->value()) << 8 | uint32_t(spin(107)->value());
+        spin(103)->setValue(255);
+        qobject_cast<QPushButton *>(WinWidget(WinWindowFromID(WinHandle(&d), 108)))->click();
     });
 }
 

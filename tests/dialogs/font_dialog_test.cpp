@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,11 @@ protected:
     QList<QCheckBox *> Boxes() const
     {
         return {dlg.FItalicCheck, dlg.FBoldCheck, dlg.FOutlineCheck, dlg.FStrikeOutCheck, dlg.FUnderscoreCheck};
+    }
+    static void Key(QWidget *w, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
     }
     QString Face() const { return dlg.FNameCombo->currentText(); }
     QString Size() const { return dlg.FSizeCombo->currentText(); }
@@ -236,9 +244,51 @@ TEST_F(FontDialogTest, PickingTheSystemDefaultFont)
     Pick(dlg.FNameCombo, SystemDefaultFontName);
     EXPECT_EQ(Face(), FontFaceName(SystemDefaultFont()));
     EXPECT_EQ(Size(), QString::number(FontPointSize(SystemDefaultFont())));
-    // The example shows the default font as it is, and so does the result.
-    EXPECT_FALSE(dlg.FStrikeOutCheck->isChecked());
+    // The example shows the default font as it is, and so does the result;
+    // the greyed box keeps its tick for the next face.
+    EXPECT_TRUE(dlg.FStrikeOutCheck->isChecked());
+    EXPECT_FALSE(dlg.FStrikeOutCheck->isEnabled());
+    EXPECT_FALSE(dlg.FExampleText->font().strikeOut());
     EXPECT_FALSE(dlg.GetSelectedFont()->strikeOut());
+}
+
+// Passing over the default font, by a pick or with the arrow keys, leaves
+// Underline and Strikeout as they were for the face that follows.
+TEST_F(FontDialogTest, PassingOverTheSystemDefaultFontKeepsTheStyleBoxes)
+{
+    const int at = dlg.FNameCombo->findText(SystemDefaultFontName);
+    ASSERT_GT(at, 0);
+    const QString before = dlg.FNameCombo->itemText(at - 1);
+    const struct
+    {
+        const char *how;
+        std::function<void()> pass;
+    } cases[] = {
+        {"picked", [&] {
+             Pick(dlg.FNameCombo, SystemDefaultFontName);
+             Pick(dlg.FNameCombo, before);
+         }},
+        // The default font shows by its real face name, so the next step
+        // down goes on from there.
+        {"arrow keys", [&] {
+             dlg.FNameCombo->setFocus();
+             Key(dlg.FNameCombo, Qt::Key_Down);
+             EXPECT_EQ(Face(), FontFaceName(SystemDefaultFont()));
+             Key(dlg.FNameCombo, Qt::Key_Down);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        dlg.SetFontString(u"14."_qs + before + u".Underscore.Strikeout"_qs);
+        ASSERT_EQ(Face(), before);
+        c.pass();
+        EXPECT_NE(Face(), FontFaceName(SystemDefaultFont()));
+        EXPECT_TRUE(dlg.FUnderscoreCheck->isChecked());
+        EXPECT_TRUE(dlg.FStrikeOutCheck->isChecked());
+        const std::optional<QFont> f = dlg.GetSelectedFont();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(FontStyleBits(*f) & (StyleUnderscore | StyleStrikeout), StyleUnderscore | StyleStrikeout);
+    }
 }
 
 TEST_F(FontDialogTest, SizeListOfAScalableFace)

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "test_support.h"
 
+#include <QImageReader>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -252,7 +253,9 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
     for (const auto &c : cases) {
         Modal::ExpectMessage(cmdOK);
         gbm.LoadBitmap(dir.Path(QLatin1String(c.name)), b);
-        EXPECT_EQ(Modal::MessagesShown().value(0), gbm.ErrorText(c.code)) << c.name;
+        // The message names the file.
+        EXPECT_EQ(Modal::MessagesShown().value(0), gbm.ErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)))
+            << c.name;
         EXPECT_EQ(b.Width(), 3) << c.name;
         EXPECT_EQ(OpenFiles(), before) << c.name;
         Modal::Reset();
@@ -333,4 +336,13 @@ TEST(ImageLibrary, DamagedFilesOfEveryTypeNeverBreakTheReader)
     }
     EXPECT_EQ(OpenFiles(), before);
     Modal::Reset();
+}
+
+// The read-me files promise TIFF and WebP besides the formats Qt reads by
+// itself: the set-up installs the plugins that read them.
+TEST(ImageLibrary, TheFormatsTheReadMeNamesAreRead)
+{
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const char *format : {"bmp", "png", "jpeg", "gif", "tiff", "webp", "tga", "ico", "pbm", "pgm", "ppm", "xbm", "xpm"})
+        EXPECT_TRUE(readable.contains(format)) << format;
 }

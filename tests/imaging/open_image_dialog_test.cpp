@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <QListWidget>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -195,35 +196,37 @@ TEST(OpenImageDialog, ThePreviewIsFittedAndCentredInThePanel)
     EXPECT_EQ(d.FileName, run.dir.Path(QStringLiteral("small.bmp")));
 }
 
-TEST(OpenImageDialog, UnreadableFilesKeepThePreviousPicture)
+// Browsing onto a file that cannot be read clears the picture and says why
+// in the preview, naming the file, without a message box: a broken file
+// does not look good, and the arrow keys are not stopped at every step.
+TEST(OpenImageDialog, UnreadableFilesSayWhyInThePreview)
 {
     DialogRun run;
     run.dir.Write(QStringLiteral("good.bmp"), MakeBmp({40, 24}, TestPicture()));
     run.dir.Write(QStringLiteral("junk.bmp"), "BM not really");
-    {
-        // With the library its message is shown each time the file is focused.
-        TOpenImageDialog d;
-        RunDialog(d, [&](TOpenImageDialog &d) {
-            d.ListBox1->setCurrentRow(0); // good.bmp
-            const QRect fitted = d.Image1->geometry();
-            Modal::ExpectMessage(cmdOK);
-            d.ListBox1->setCurrentRow(1); // junk.bmp
-            EXPECT_EQ(Modal::MessagesShown().value(0), d.ImageLibrary->ErrorText(GBM_ERR_BAD_MAGIC));
-            EXPECT_EQ(d.Image1Bitmap.Width(), 3);
-            EXPECT_EQ(d.Image1->geometry(), fitted);
-            EXPECT_EQ(d.FileName, run.dir.Path(QStringLiteral("junk.bmp")));
-        });
-    }
-    {
-        // Without it nothing is said.
-        NoLibrary none;
+    const QString junk = run.dir.Path(QStringLiteral("junk.bmp"));
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library);
+        std::optional<NoLibrary> none;
+        if (!library)
+            none.emplace();
         Modal::Reset();
         TOpenImageDialog d;
         RunDialog(d, [&](TOpenImageDialog &d) {
-            d.ListBox1->setCurrentRow(0);
-            d.ListBox1->setCurrentRow(1);
+            d.ListBox1->setCurrentRow(0); // good.bmp
+            ASSERT_FALSE(d.Image1->pixmap().isNull());
+            d.ListBox1->setCurrentRow(1); // junk.bmp
             EXPECT_TRUE(Modal::MessagesShown().isEmpty());
-            EXPECT_EQ(d.Image1Bitmap.Width(), 3);
+            EXPECT_TRUE(d.Image1Bitmap.Empty());
+            EXPECT_TRUE(d.Image1->pixmap().isNull());
+            const QString why = library ? d.ImageLibrary->ErrorText(GBM_ERR_BAD_MAGIC) : GetText(10001);
+            EXPECT_EQ(d.Image1->text(), why + u" : "_qs + junk);
+            EXPECT_TRUE(d.Image1->isVisibleTo(d.Panel1));
+            EXPECT_EQ(d.FileName, junk);
+            // Back on a good file, its picture and no text.
+            d.ListBox1->setCurrentRow(0);
+            EXPECT_TRUE(d.Image1->text().isEmpty());
+            EXPECT_FALSE(d.Image1->pixmap().isNull());
         });
     }
 }

@@ -7,6 +7,10 @@
 #include "window_support.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QListWidget>
@@ -121,6 +125,52 @@ TEST(Backup, BackupNowWritesTheDocumentAndKeepsItsNameAndState)
         EXPECT_TRUE(w.form->findChildren<TForm10 *>().isEmpty());
         EXPECT_TRUE(Modal::MessagesShown().isEmpty());
     }
+}
+
+// The notice is on the screen, painted with its text, before the work holds
+// the window up: what it showed while it was painted, and whether the backup
+// had been written by then.
+TEST(Backup, TheNoticeIsPaintedBeforeTheWorkStarts)
+{
+    // The window system exposes the notice a little after it is shown, as
+    // a window manager does.
+    struct PaintSeen : QObject
+    {
+        QStringList texts;
+        bool exposed = true, beforeTheWrite = true;
+        bool delayed = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Expose && !delayed && o->isWindowType() &&
+                o->objectName().startsWith(QLatin1String("Form10"))) {
+                delayed = true;
+                auto *window = static_cast<QWindow *>(o);
+                const QRegion region = static_cast<QExposeEvent *>(e)->region();
+                QTimer::singleShot(100, window, [window, region] {
+                    QExposeEvent late(region);
+                    QCoreApplication::sendEvent(window, &late);
+                });
+                return true;
+            }
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Label1"))
+                if (auto *notice = qobject_cast<TForm10 *>(static_cast<QWidget *>(o)->window())) {
+                    texts << notice->Label1->text();
+                    exposed = exposed && notice->windowHandle() && notice->windowHandle()->isExposed();
+                    beforeTheWrite = beforeTheWrite && BackupFiles().isEmpty();
+                }
+            return false;
+        }
+    } seen;
+    BackupWindow w;
+    qApp->installEventFilter(&seen);
+    w.form->MenuItem59OnClick();
+    qApp->removeEventFilter(&seen);
+    ASSERT_TRUE(seen.delayed);
+    ASSERT_FALSE(seen.texts.isEmpty());
+    EXPECT_EQ(seen.texts.first(), GetText(13001));
+    EXPECT_TRUE(seen.exposed);
+    EXPECT_TRUE(seen.beforeTheWrite);
+    EXPECT_EQ(BackupFiles().size(), 1);
 }
 
 TEST(Backup, TimerRunsOnlyWhenAutobackupIsOnAfterABackup)

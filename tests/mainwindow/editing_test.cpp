@@ -263,3 +263,30 @@ TEST(Commands, HelpShowsPanelOneThenTheContents)
     e.form->HelpClick();
     EXPECT_EQ(LastHelpAnchor(), QStringLiteral("panel1"));
 }
+
+// Objects placed on a label without a size would have none: the inserts and
+// paste say what the surface says and place nothing.
+TEST(Commands, NothingIsInsertedBeforeTheLabelHasASize)
+{
+    Editor e;
+    TTextCtrlObject *o = e.Text(100, 100, 50, 20);
+    e.form->SendCommand(cmdCopy);
+    e.form->DeleteSelectedObject();
+    Modified = false;
+    const QString says = GetText(406) + u'\n' + GetText(407);
+    for (const auto &[lwidth, lheight] : {std::pair{0.0L, 30.0L}, {50.0L, 0.0L}, {0.004L, 30.0L}}) {
+        Lwidth = lwidth;
+        LHeight = lheight;
+        for (int command : {cmdInsertText, cmdInsertTextArea, cmdInsertArcText, cmdInsertShape, cmdInsertBitmap, cmdPaste}) {
+            SCOPED_TRACE(testing::Message() << double(lwidth) << "x" << double(lheight) << " command " << command);
+            Modal::Reset();
+            Modal::ExpectMessage(cmdOK);
+            e.form->SendCommand(command);
+            EXPECT_EQ(Modal::MessagesShown(), QStringList{says});
+            EXPECT_TRUE(e.form->CurrentLayout().isEmpty());
+            EXPECT_FALSE(Modified);
+        }
+    }
+    Lwidth = LHeight = 0;
+    (void)o;
+}

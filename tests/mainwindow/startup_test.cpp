@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -53,7 +54,7 @@ TEST(Startup, FirstStartShowsTranslatedWindowAndCloseWritesEveryKey)
         EXPECT_EQ(form.MenuEntry(QStringLiteral("MenuItem20"))->text(), GetText(59) + QStringLiteral("\tCtrl+Del"));
         // The stored place, kept on the screen at its right.
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-        EXPECT_EQ(form.Left(), qMin(451, screenWidth - 501));
+        EXPECT_EQ(form.Left(), qMin(451, screenWidth - 501 - form.windowHandle()->frameMargins().right()));
         EXPECT_EQ(form.Width(), 501);
         form.close();
         EXPECT_TRUE(form.Closed());
@@ -127,9 +128,22 @@ TEST(Startup, WindowIsKeptOnTheScreenAtRightAndTop)
                       .toUtf8());
     TForm1 form;
     form.show();
-    EXPECT_EQ(form.Left(), screen.width() - 500);
-    EXPECT_EQ(form.Bottom(), screen.height() - 300);
+    // The whole frame stays on the screen.
+    const QMargins frame = form.windowHandle()->frameMargins();
+    EXPECT_EQ(form.Left(), screen.width() - 500 - frame.right());
+    EXPECT_EQ(form.Bottom(), screen.height() - 300 - frame.top());
     form.close();
+    // What was kept is read back and kept as it is: it does not creep.
+    for (const char *key : {"Left=", "Bottom="})
+        EXPECT_TRUE(Lines(run.dir.Read(QStringLiteral("Tagora.INI")))
+                        .contains(QLatin1String(key) + QString::number(key[0] == 'L' ? form.Left() : form.Bottom())));
+    {
+        TForm1 again;
+        again.show();
+        EXPECT_EQ(again.Left(), form.Left());
+        EXPECT_EQ(again.Bottom(), form.Bottom());
+        again.close();
+    }
 
     run.dir.Write(QStringLiteral("Tagora.INI"), "[WindowPos]\nLeft=-50\nBottom=-20\n");
     TForm1 second;
@@ -292,4 +306,25 @@ TEST(Startup, ProfileThatIsNoRegularFileStopsTheWindowAtOnce)
         const QFileInfo after(name);
         EXPECT_FALSE(after.isFile() && !after.isSymLink()) << fifo;
     }
+}
+
+// The frame a window manager puts around the window stays on the screen:
+// the window moves in by the frame's right border and below its title bar.
+TEST(Startup, TheWholeFrameIsKeptOnTheScreen)
+{
+    const QSize screen(1280, 1024);
+    const QMargins frame(1, 20, 1, 1); // left, title bar, right, bottom
+    const struct
+    {
+        QRect client, kept;
+    } cases[] = {
+        {{100, 200, 501, 475}, {100, 200, 501, 475}},  // on the screen: stays
+        {{1000, 200, 500, 475}, {779, 200, 500, 475}}, // Left 1000, width 500
+        {{100, -251, 501, 475}, {100, 20, 501, 475}},  // Bottom 800, height 475
+        {{779, 20, 500, 475}, {779, 20, 500, 475}},    // kept once, kept for good
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeptOnScreen(c.client, frame, screen), c.kept) << c.client.x() << "," << c.client.y();
+    // Without a frame, as offscreen, the window just fits.
+    EXPECT_EQ(KeptOnScreen({1000, -5, 500, 475}, QMargins(), screen), QRect(780, 0, 500, 475));
 }

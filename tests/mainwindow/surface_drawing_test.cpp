@@ -51,6 +51,7 @@ TEST(SurfaceDrawing, LabelIsFittedAndCentred)
 TEST(SurfaceDrawing, LabelWithoutSizeShowsTwoLinesOfText)
 {
     Surface s;
+    Lwidth = 0;
     const QImage img = s.Paint();
     int above = 0, below = 0, far = 0;
     for (int y = 0; y < 300; ++y)

@@ -278,3 +278,33 @@ TEST(ToolPalette, SurfaceTabsAndDockedBarFollowTheWindowSize)
     Settle();
     EXPECT_EQ(Tools->geometry(), floating);
 }
+
+// Along the top or bottom the title runs upward beside the row of buttons:
+// the bar is high enough for all of it, also when the buttons are captions
+// of one line.
+TEST(ToolPalette, TitleBesideARowShowsWhole)
+{
+    for (const bool textOnly : {false, true})
+        for (const int side : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "text only " << textOnly << ", side " << side);
+            Window w;
+            Tools->SetToolbarAlign(side);
+            Tools->SetTextOnly(textOnly);
+            Settle();
+            const QImage img = Tools->grab().toImage();
+            const QWidget *grip = Tools->findChild<QWidget *>(QStringLiteral("qt_dockwidget_floatbutton"));
+            ASSERT_NE(grip, nullptr);
+            // The title's ink: the rows of the title strip, left of the first
+            // button, below the float button.
+            const int strip = Tools->Buttons().first()->mapTo(Tools, QPoint(0, 0)).x();
+            int top = img.height(), bottom = -1;
+            for (int y = grip->geometry().bottom() + 1; y < img.height(); ++y)
+                for (int x = 0; x < strip; ++x)
+                    if (qGray(img.pixel(x, y)) < 100) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const int title = QFontMetrics(Tools->font()).horizontalAdvance(Tools->windowTitle());
+            EXPECT_GE(bottom - top + 1, title * 3 / 4) << "ink rows " << top << ".." << bottom << " of " << img.height();
+        }
+}

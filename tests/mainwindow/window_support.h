@@ -3,6 +3,7 @@
 // profile of its own.
 #include "core/helpers.h"
 #include "core/language.h"
+#include "core/settings.h"
 #include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "test_support.h"
@@ -39,9 +40,13 @@ struct Window : ProgramRun
     {
         form->show();
         form->resize(width, height);
+        // A label of a set-up sheet, so that objects can be placed on it.
+        Lwidth = 50;
+        LHeight = 30;
     }
     ~Window()
     {
+        Lwidth = LHeight = 0;
         Modified = false;
         form->close();
     }

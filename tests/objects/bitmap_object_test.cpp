@@ -147,7 +147,7 @@ TEST(BitmapObject, RecordsByFileNameReadTheFileAgain)
         Modal::Reset();
         Modal::ExpectMessage(cmdOK);
         auto gone = Load(expected);
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message + QStringLiteral(" : ") + path});
         EXPECT_TRUE(gone->Bitmap->Empty());
         EXPECT_EQ(gone->FileName, path);
         EXPECT_FALSE(gone->Embedded);
@@ -272,7 +272,7 @@ TEST(BitmapObject, ReadsOtherTypesOnlyThroughTheLibrary)
     ASSERT_NE(none, nullptr); // made all the same, empty
     EXPECT_TRUE(none->Bitmap->Empty());
     EXPECT_EQ(none->FileName, png);
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001)});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001) + QStringLiteral(" : ") + png});
 }
 
 TEST(BitmapObject, APipeOrADeviceNamedLikeAPictureIsRefusedWithoutWaiting)
@@ -292,7 +292,7 @@ TEST(BitmapObject, APipeOrADeviceNamedLikeAPictureIsRefusedWithoutWaiting)
             Modal::ExpectMessage(cmdOK);
             std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(name, nullptr));
             EXPECT_TRUE(o->Bitmap->Empty());
-            EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message}) << name.toStdString();
+            EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message + QStringLiteral(" : ") + name}) << name.toStdString();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "core/settings.h"
+#include "dialogs/dialog_support.h"
 #include "platform/color_select.h"
 #include "platform/conversions.h"
 #include "platform/fonts.h"
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <functional>
 
 namespace {
@@ -251,6 +254,48 @@ TEST_F(PageSetupTest, BackgroundOffGivesTheDialogColour)
     EXPECT_TRUE(dlg2.DefaultBackColored);
 }
 
+TEST_F(PageSetupTest, TheDialogColourIsOfferedAsTheColourShown)
+{
+    const uint32_t shown = QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    uint32_t start = 0;
+    TForm2 dlg;
+    dlg.DefaultBackColored = false;
+    Run(dlg, [&](TForm2 &d) {
+        d.CheckBox1->click();
+        ExpectRedTyped(start);
+        d.Button3->click();
+        Ok(d);
+    });
+    EXPECT_EQ(start, shown);
+    EXPECT_EQ(dlg.DefaultBackColor, 0xFF0000u | (shown & 0xFFFFu));
+}
+
+// Tab goes from the tab bar through the page's own controls, top to bottom,
+// and only then to OK and Cancel.
+TEST_F(PageSetupTest, TabFollowsThePageBeforeOkAndCancel)
+{
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        QStringList order;
+        Run([&](TForm2 &d) {
+            d.TabbedNotebook1->setCurrentIndex(page);
+            d.TabbedNotebook1->tabBar()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 20 && d.focusWidget() && d.focusWidget() != d.BitBtn2; ++i) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(d.focusWidget(), &tab);
+                order << d.focusWidget()->objectName();
+            }
+            Cancel(d);
+        });
+        const QStringList first[] = {{"CheckBox2", "Button1", "Button2", "CheckBox1"},
+                                     {"ComboBox1", "Button4", "ScrollBox1", "Edit1"},
+                                     {"Button6"}};
+        ASSERT_GE(order.size(), first[page].size() + 2) << order.join(u' ').toStdString();
+        EXPECT_EQ(order.mid(0, first[page].size()), first[page]) << order.join(u' ').toStdString();
+        EXPECT_EQ(order.mid(order.size() - 2), (QStringList{"BitBtn1", "BitBtn2"})) << order.join(u' ').toStdString();
+    }
+}
+
 TEST_F(PageSetupTest, EachEditShowsItsPictureWhileItHasTheFocus)
 {
     Run([](TForm2 &d) {
@@ -334,6 +379,33 @@ TEST_F(PageSetupTest, WithoutAFontOkKeepsTheFontValues)
         EXPECT_EQ(dlg.DefaultFontHeight, 15);
         EXPECT_EQ(dlg.DefaultPointSize, 9);
         EXPECT_EQ(dlg.DefaultAttributes, StyleStrikeout);
+    }
+}
+
+TEST_F(PageSetupTest, OkWithTheFontUnchangedKeepsTheFontValues)
+{
+    for (bool openFontDialog : {false, true}) {
+        SCOPED_TRACE(openFontDialog);
+        Modal::Reset();
+        TForm2 dlg;
+        dlg.DefaultFontName = QStringLiteral("DejaVu Sans");
+        dlg.DefaultFontWidth = 7; // as an older profile holds them, not as Qt measures
+        dlg.DefaultFontHeight = 15;
+        dlg.DefaultPointSize = 12;
+        dlg.DefaultAttributes = StyleUnderscore | StyleOutline;
+        Run(dlg, [&](TForm2 &d) {
+            if (openFontDialog) {
+                ASSERT_TRUE(d.DefaultFont);
+                Modal::ExpectFont(*d.DefaultFont); // OK on what it was given
+                d.Button1->click();
+            }
+            Ok(d);
+        });
+        EXPECT_EQ(dlg.DefaultFontName, "DejaVu Sans");
+        EXPECT_EQ(dlg.DefaultFontWidth, 7);
+        EXPECT_EQ(dlg.DefaultFontHeight, 15);
+        EXPECT_EQ(dlg.DefaultPointSize, 12);
+        EXPECT_EQ(dlg.DefaultAttributes, StyleUnderscore | StyleOutline);
     }
 }
 
