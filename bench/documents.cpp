@@ -189,7 +189,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = TApplication::ProgramArguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--once"))
         return RunOnce(args[1].toInt());
     const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;
