@@ -387,9 +387,14 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
     auto c = Prepare(m_penColor, x, y);
     if (!c)
         return;
+    m_painter.fillPath(Band(corners, std::max(1, m_penWidth), join, cap), *c);
+    Drawn();
+}
+
+QPainterPath QPainterCanvas::Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const
+{
     // The band the pen sweeps, filled as one area: Qt's thin-pen stroker
     // would draw a curve piece by piece and invert the joints twice.
-    const int w = std::max(1, m_penWidth);
     QPainterPathStroker band;
     // A tenth of a pixel wider than the pen and curves followed closely, so
     // that the rasteriser's rounding drops no pixel that the middle of the
@@ -402,8 +407,7 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         band.setDashPattern(QList<qreal>{1, 1});
     else if (m_lineStyle == LineStyle::Dash)
         band.setDashPattern(QList<qreal>{4, 2});
-    m_painter.fillPath(band.createStroke(corners.translated(w / 2.0, -w / 2.0)), *c);
-    Drawn();
+    return band.createStroke(corners.translated(w / 2.0, -w / 2.0));
 }
 
 void QPainterCanvas::RoundedOutline(const TRect &r, int rx, int ry)
@@ -431,9 +435,26 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
         Line(cx - rx, cy - ry, cx + rx, cy + ry);
         return;
     }
-    QPainterPath ellipse;
-    ellipse.addEllipse(QtPoint(cx, cy), rx, ry);
-    Figure(ellipse, cx - rx, cy);
+    if (m_tracing) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QtPoint(cx, cy), rx, ry);
+        Figure(ellipse, cx - rx, cy);
+        return;
+    }
+    auto c = Prepare(m_penColor, cx - rx, cy);
+    if (!c)
+        return;
+    // The band depends on the radii and the pen alone: it is swept once and
+    // moved to each centre.
+    const int w = std::max(1, m_penWidth);
+    const auto key = std::make_tuple(rx, ry, w, int(m_lineStyle));
+    if (m_ellipseBand.first != key) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QPointF(0, 0), rx, ry);
+        m_ellipseBand = {key, Band(ellipse, w, Qt::MiterJoin, Qt::FlatCap)};
+    }
+    m_painter.fillPath(m_ellipseBand.second.translated(QtPoint(cx, cy)), *c);
+    Drawn();
 }
 
 void QPainterCanvas::Polygon(const QPolygon &points)

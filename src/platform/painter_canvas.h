@@ -34,6 +34,7 @@
 #include <QRegion>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QPainter;
 
@@ -104,6 +105,8 @@ private:
     // stroked with the pen; (x, y) is its first canvas point.
     void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
                 Qt::PenCapStyle cap = Qt::FlatCap);
+    // The area a pen of width w sweeps along a figure through QtPoint corners.
+    QPainterPath Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const;
 
     // A text as shaped in the canvas font on the painter's device: glyphs on
     // a baseline through (0, 0) in Qt pixels, and the box they may cover.
@@ -150,6 +153,8 @@ private:
     std::optional<QPainterPath> m_path;
     bool m_tracing = false;
     QPoint m_pathStart; // canvas point where the path's first figure starts
+    // The band of the last ellipse about its centre, by radii, pen width and line style.
+    std::pair<std::tuple<int, int, int, int>, QPainterPath> m_ellipseBand{{-1, -1, -1, -1}, {}};
     QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
