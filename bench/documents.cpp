@@ -5,6 +5,7 @@
 // spread over a 100 x 60 mm label.
 //
 //   bench_documents [N ...]      (default: 1000 10000, each in a process of its own)
+//   TAGORA_BENCH_SHOT=file.png   also saves the redrawn surface
 #include "core/settings.h"
 #include "mainwindow/main_window.h"
 #include "objects/arc_text_object.h"
@@ -158,6 +159,9 @@ int RunOnce(int count)
         form.Panel1->repaint();
         redraw = std::min(redraw, Milliseconds(timer));
     }
+    // The surface as drawn, to compare the look before and after a change.
+    if (qEnvironmentVariableIsSet("TAGORA_BENCH_SHOT"))
+        form.Panel1->Image().save(QString::fromLocal8Bit(qgetenv("TAGORA_BENCH_SHOT")));
 
     const int inserts = 100;
     timer.start();
@@ -189,7 +193,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = TApplication::ProgramArguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--once"))
         return RunOnce(args[1].toInt());
     const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;

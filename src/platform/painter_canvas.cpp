@@ -4,11 +4,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 
-QPainterCanvas::QPainterCanvas(QPainter &painter) : m_painter(painter) {}
+QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts) : m_painter(painter), m_shapedLimit(shapedTexts) {}
 
 void QPainterCanvas::SetCharDirection(int dx, int dy)
 {
@@ -135,7 +137,11 @@ void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
         pen.setDashPattern({1, 1});
     else if (m_lineStyle == LineStyle::Dash)
         pen.setDashPattern({4, 2});
-    m_painter.strokePath(path, pen);
+    // The painter keeps the pen, so that a vector device writes it once for
+    // a run of figures in it.
+    if (m_painter.pen() != pen)
+        m_painter.setPen(pen);
+    m_painter.drawPath(path);
     Drawn();
 }
 
@@ -154,10 +160,19 @@ void QPainterCanvas::Outline(const TRect &r)
         Figure(box, left, bottom);
         return;
     }
+    const int w = std::max(1, m_penWidth);
+    if (!CanInvert() && m_lineStyle == LineStyle::Solid && top - bottom >= 2 * w && right - left >= w) {
+        // The same ring in one stroke: a vector device writes one figure
+        // and one pen rather than four.
+        const double h = DeviceHeight();
+        QPainterPath ring;
+        ring.addRect(QRectF(QPointF(left + w / 2.0, h - top - w / 2.0), QPointF(right + w / 2.0, h - bottom - w / 2.0)));
+        StrokePath(ring, left, bottom);
+        return;
+    }
     // Four sides that share no pixel, so that an inverted outline inverts
     // its corners once. The sides between the bottom and top rows start
     // and end one pen width inside them.
-    const int w = std::max(1, m_penWidth);
     StrokePath(Segment(left, bottom, right, bottom), left, bottom);
     if (top - bottom >= 2 * w) {
         StrokePath(Segment(right, bottom + w, right, top - w), left, bottom);
@@ -188,28 +203,143 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
     StrokePath(Segment(x1, y1, x2, y2), x1, y1);
 }
 
+QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
+{
+    const QPaintDevice *device = m_painter.device();
+    const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
+    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
+        m_shapes.clear();
+        m_shapedCount = 0;
+        m_shapesDpi = dpi;
+    }
+    std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
+    if (!font) {
+        font = std::make_shared<ShapedFont>();
+        const QFontMetrics fm(m_font, m_painter.device());
+        font->Height = fm.height();
+        font->Descent = fm.descent();
+        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit / 4));
+    }
+    return *font;
+}
+
+QRectF QPainterCanvas::GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const
+{
+    const auto key = std::make_pair(font, glyph);
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    // Pixels take what a glyph's box in whole pixels holds; a vector device
+    // draws the outline itself.
+    const QRectF ink = CanInvert() ? font.boundingRect(glyph) : font.pathForGlyph(glyph).boundingRect();
+    kept.insert(key, ink);
+    return ink;
+}
+
+QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const
+{
+    // One line laid out as QPainter::drawText lays it out: the same glyphs
+    // at the same places, and as wide as QFontMetrics measures it.
+    QTextLayout layout(text, m_font, m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(m_painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    width = qRound(line.horizontalAdvance());
+    auto *shaped = new ShapedGlyphs;
+    shaped->Runs = layout.glyphRuns();
+    for (QGlyphRun &run : shaped->Runs) {
+        QList<QPointF> at = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            at[i].ry() -= line.ascent();
+            shaped->Ink |= GlyphInk(ink, font, glyphs[i]).translated(at[i]);
+        }
+        run.setPositions(at);
+    }
+    return shaped;
+}
+
+bool QPainterCanvas::PlainText(const QString &text) const
+{
+    // A text with the separator of variants draws its first variant only,
+    // and decorations are drawn as long as the text item Qt makes.
+    return !m_font.underline() && !m_font.overline() && !m_font.strikeOut() && !text.contains(QChar(0x9C));
+}
+
+const QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
+{
+    if (!PlainText(text))
+        return nullptr;
+    if (ShapedGlyphs *kept = font.Glyphs.object(text))
+        return kept;
+    int width = 0;
+    ShapedGlyphs *shaped = Shape(text, width, font.GlyphInk);
+    if (!font.Widths.contains(text)) {
+        font.Widths.insert(text, width);
+        ++m_shapedCount;
+    }
+    font.Glyphs.insert(text, shaped);
+    return shaped;
+}
+
 void QPainterCanvas::TextOut(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
+    const bool upright = m_dirX > 0 && m_dirY == 0;
+    ShapedFont &font = Shapes();
+    const ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
+    // Qt draws at the baseline; the canvas point is the bottom of the cell.
+    const QPointF origin(x, DeviceHeight() - y - font.Descent);
+    QTransform turn;
+    turn.translate(origin.x(), origin.y());
+    if (!upright)
+        turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+    // A text that lies inside the clip box needs no clip: a vector device
+    // writes none, and it is one clip change less for a window. A pixel
+    // takes any glyph that touches it, smoothed or placed between pixels;
+    // a vector device shows nothing finer than half its unit.
+    const std::optional<TRect> clip = m_clip;
+    if (glyphs && m_clip) {
+        const QRectF ink = turn.mapRect(glyphs->Ink);
+        const QRectF box = ToQt(*m_clip);
+        if (CanInvert() ? box.contains(ink.adjusted(-1, -1, 1, 1).toAlignedRect()) : box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink))
+            m_clip.reset();
+    }
     auto c = Prepare(m_penColor, x, y);
+    m_clip = clip;
     if (!c)
         return;
-    m_painter.setPen(*c);
-    m_painter.setFont(m_font);
-    const QFontMetricsF fm(m_font, m_painter.device());
-    // Qt draws at the baseline; the canvas point is the bottom of the cell.
-    const QPointF origin(x, DeviceHeight() - y - QFontMetrics(m_font, m_painter.device()).descent());
-    const bool upright = m_dirX > 0 && m_dirY == 0;
-    if (upright) {
-        // No transform, so that the next call need not undo one.
+    // Text takes only the colour of the pen: the rest stays for the figures
+    // around it, which a vector device then need not write again.
+    QPen pen = m_painter.pen();
+    pen.setColor(*c);
+    if (pen.style() == Qt::NoPen)
+        pen.setStyle(Qt::SolidLine);
+    if (pen != m_painter.pen())
+        m_painter.setPen(pen);
+    if (!glyphs)
+        m_painter.setFont(m_font);
+    if (glyphs) {
+        // No transform for upright text, so that the next call need not undo one.
+        if (!upright)
+            m_painter.setTransform(turn);
+        for (const QGlyphRun &run : glyphs->Runs)
+            m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
+    } else if (upright) {
         m_painter.drawText(origin, text);
     } else if (m_charMode == 2) {
-        m_painter.translate(origin);
-        m_painter.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+        m_painter.setTransform(turn);
         m_painter.drawText(QPointF(0, 0), text);
     } else {
         // Upright characters, each one advancing along the direction.
+        const QFontMetricsF fm(m_font, m_painter.device());
         const double length = std::hypot(double(m_dirX), double(m_dirY));
         const QPointF step(m_dirX / length, -m_dirY / length);
         double advance = 0;
@@ -226,12 +356,25 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
 
 int QPainterCanvas::TextWidth(const QString &text)
 {
-    return QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+    ShapedFont &font = Shapes();
+    if (auto kept = font.Widths.constFind(text); kept != font.Widths.cend())
+        return *kept;
+    int width = 0;
+    if (!PlainText(text)) {
+        width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+    } else {
+        // Measured by shaping it for drawing: a text is measured before it
+        // is drawn, and then drawn without shaping it again.
+        font.Glyphs.insert(text, Shape(text, width, font.GlyphInk));
+    }
+    font.Widths.insert(text, width);
+    ++m_shapedCount;
+    return width;
 }
 
 int QPainterCanvas::TextHeight(const QString &)
 {
-    return QFontMetrics(m_font, m_painter.device()).height();
+    return Shapes().Height;
 }
 
 void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join, Qt::PenCapStyle cap)
@@ -246,9 +389,14 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
     auto c = Prepare(m_penColor, x, y);
     if (!c)
         return;
+    m_painter.fillPath(Band(corners, std::max(1, m_penWidth), join, cap), *c);
+    Drawn();
+}
+
+QPainterPath QPainterCanvas::Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const
+{
     // The band the pen sweeps, filled as one area: Qt's thin-pen stroker
     // would draw a curve piece by piece and invert the joints twice.
-    const int w = std::max(1, m_penWidth);
     QPainterPathStroker band;
     // A tenth of a pixel wider than the pen and curves followed closely, so
     // that the rasteriser's rounding drops no pixel that the middle of the
@@ -261,8 +409,7 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         band.setDashPattern(QList<qreal>{1, 1});
     else if (m_lineStyle == LineStyle::Dash)
         band.setDashPattern(QList<qreal>{4, 2});
-    m_painter.fillPath(band.createStroke(corners.translated(w / 2.0, -w / 2.0)), *c);
-    Drawn();
+    return band.createStroke(corners.translated(w / 2.0, -w / 2.0));
 }
 
 void QPainterCanvas::RoundedOutline(const TRect &r, int rx, int ry)
@@ -290,9 +437,26 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
         Line(cx - rx, cy - ry, cx + rx, cy + ry);
         return;
     }
-    QPainterPath ellipse;
-    ellipse.addEllipse(QtPoint(cx, cy), rx, ry);
-    Figure(ellipse, cx - rx, cy);
+    if (m_tracing) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QtPoint(cx, cy), rx, ry);
+        Figure(ellipse, cx - rx, cy);
+        return;
+    }
+    auto c = Prepare(m_penColor, cx - rx, cy);
+    if (!c)
+        return;
+    // The band depends on the radii and the pen alone: it is swept once and
+    // moved to each centre.
+    const int w = std::max(1, m_penWidth);
+    const auto key = std::make_tuple(rx, ry, w, int(m_lineStyle));
+    if (m_ellipseBand.first != key) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QPointF(0, 0), rx, ry);
+        m_ellipseBand = {key, Band(ellipse, w, Qt::MiterJoin, Qt::FlatCap)};
+    }
+    m_painter.fillPath(m_ellipseBand.second.translated(QtPoint(cx, cy)), *c);
+    Drawn();
 }
 
 void QPainterCanvas::Polygon(const QPolygon &points)

@@ -17,20 +17,31 @@
 // Every drawing call brings the painter to the whole canvas state, setting
 // only what differs, so the painter may be ended and begun again (a panel that
 // re-makes its image) and nothing the canvas relies on is lost.
+//
+// A text is shaped once per font: its width and glyphs are kept, so that
+// measuring it and then drawing it, or drawing it again, shapes it no more.
+// The widths of at most shapedTexts texts are kept (beyond that the canvas
+// starts afresh), the glyphs of the quarter of them drawn last.
 #include "platform/canvas.h"
 
 #include <QColor>
 #include <QFont>
+#include <QCache>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 class QPainter;
 
 class QPainterCanvas : public Canvas
 {
 public:
-    explicit QPainterCanvas(QPainter &painter);
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -94,6 +105,36 @@ private:
     // stroked with the pen; (x, y) is its first canvas point.
     void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
                 Qt::PenCapStyle cap = Qt::FlatCap);
+    // The area a pen of width w sweeps along a figure through QtPoint corners.
+    QPainterPath Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const;
+
+    // A text as shaped in the canvas font on the painter's device: glyphs on
+    // a baseline through (0, 0) in Qt pixels, and the box they may cover.
+    struct ShapedGlyphs
+    {
+        QList<QGlyphRun> Runs;
+        QRectF Ink;
+    };
+    struct ShapedFont
+    {
+        int Height = 0;
+        int Descent = 0;
+        QHash<QString, int> Widths;
+        // The glyphs of the texts drawn most recently (and of the last ones
+        // measured, which are about to be drawn); widths of all.
+        QCache<QString, ShapedGlyphs> Glyphs;
+        QHash<std::pair<QRawFont, quint32>, QRectF> GlyphInk;
+    };
+    // The shapes of the canvas font; a call may drop what earlier calls gave.
+    ShapedFont &Shapes();
+    // False where Qt's own text drawing must lay the text out.
+    bool PlainText(const QString &text) const;
+    // The glyphs of a text, shaped now unless kept; none for a text that is
+    // not plain.
+    const ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
+    // What a glyph may cover, about its origin; kept per glyph.
+    QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
 
     QPainter &m_painter;
     uint32_t m_penColor = 0x000000;
@@ -113,4 +154,10 @@ private:
     bool m_tracing = false;
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
+    // The band of the last ellipse about its centre, by radii, pen width and line style.
+    std::pair<std::tuple<int, int, int, int>, QPainterPath> m_ellipseBand{{-1, -1, -1, -1}, {}};
+    QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
+    QSize m_shapesDpi; // the device resolution they were shaped for
+    qsizetype m_shapedCount = 0;
+    int m_shapedLimit;
 };

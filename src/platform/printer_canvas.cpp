@@ -14,7 +14,7 @@ TRect Normalized(const TRect &r)
 
 } // namespace
 
-TPrinterCanvas::TPrinterCanvas(QPainter &painter) : QPainterCanvas(painter)
+TPrinterCanvas::TPrinterCanvas(QPainter &painter) : QPainterCanvas(painter, 1024)
 {
     // The PDF engine would store pictures as JPEG otherwise.
     painter.setRenderHint(QPainter::LosslessImageRendering);

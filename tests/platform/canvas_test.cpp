@@ -310,6 +310,59 @@ TEST_F(CanvasTest, ClipIncludesItsEdgesAndCutsText)
     EXPECT_GT(InkOf().right, 60);
 }
 
+TEST_F(CanvasTest, KeptTextsFollowTheTextTheFontAndTheDevice)
+{
+    // What the canvas keeps of a text it drew or measured must never stand
+    // in for another text, another font or another resolution.
+    auto fresh = [](const QFont &font, const QString &text, int dotsPerMeter) {
+        QImage other = MakeImage(120, 80, dotsPerMeter);
+        QPainter p(&other);
+        QPainterCanvas c(p);
+        c.SetFont(font);
+        c.SetPenColor(Black);
+        c.TextOut(5, 20, text);
+        p.end();
+        return std::make_pair(other, QFontMetrics(font, &other).horizontalAdvance(text));
+    };
+    canvas.SetPenColor(Black);
+    canvas.SetFont(Sans(12));
+    canvas.TextOut(5, 20, QStringLiteral("Alpha"));
+    EXPECT_EQ(canvas.TextWidth(QStringLiteral("Alpha")), fresh(Sans(12), QStringLiteral("Alpha"), 3780).second);
+
+    image.fill(Qt::white);
+    canvas.TextOut(5, 20, QStringLiteral("Omega"));
+    EXPECT_EQ(image, fresh(Sans(12), QStringLiteral("Omega"), 3780).first);
+
+    image.fill(Qt::white);
+    canvas.SetFont(Sans(20));
+    EXPECT_EQ(canvas.TextWidth(QStringLiteral("Omega")), fresh(Sans(20), QStringLiteral("Omega"), 3780).second);
+    canvas.TextOut(5, 20, QStringLiteral("Omega"));
+    EXPECT_EQ(image, fresh(Sans(20), QStringLiteral("Omega"), 3780).first);
+
+    // The painter begun again on an image of twice the resolution.
+    painter.end();
+    image = MakeImage(120, 80, 2 * 3780);
+    painter.begin(&image);
+    EXPECT_EQ(canvas.TextWidth(QStringLiteral("Omega")), fresh(Sans(20), QStringLiteral("Omega"), 2 * 3780).second);
+    canvas.TextOut(5, 20, QStringLiteral("Omega"));
+    EXPECT_EQ(image, fresh(Sans(20), QStringLiteral("Omega"), 2 * 3780).first);
+}
+
+TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredRight)
+{
+    QImage image = MakeImage(200, 40);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, 4);
+    canvas.SetFont(Sans(10));
+    const QFontMetrics fm(Sans(10), &image);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20; ++i) {
+            const QString text = QString(QChar(u'a' + i)).repeated(i + 1);
+            EXPECT_EQ(canvas.TextWidth(text), fm.horizontalAdvance(text)) << text.toStdString();
+            canvas.TextOut(0, 10, text);
+        }
+}
+
 TEST_F(CanvasTest, DeviceClipHoldsAcrossUnclippedDrawing)
 {
     // A repaint region of two boxes, with unclipped drawing in between.

@@ -217,6 +217,46 @@ TEST_F(PdfQueue, InvertedFrameIsBlackOnPaperAndTheInverseOverAFill)
     EXPECT_EQ(inside(two, onBlue), 0xFFFFFFu);
 }
 
+TEST_F(PdfQueue, TextsKeepToTheirClipAndStaySelectable)
+{
+    // A text inside its box, one that runs out of it, and one turned a
+    // quarter turn out of it: only the parts inside the boxes show.
+    printer.BeginDoc();
+    Canvas &c = printer.Canvas();
+    const int height = c.DeviceHeight();
+    c.SetFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    c.SetClip(MmBox(20, 20, 80, 30));
+    c.TextOut(Dots(22), Dots(22), QStringLiteral("Inside"));
+    c.SetClip(MmBox(20, 50, 40, 60));
+    c.TextOut(Dots(22), Dots(52), QStringLiteral("WWWWWWWWWWWWWWWW"));
+    c.SetClip(MmBox(100, 100, 110, 110));
+    c.SetCharDirection(0, 1);
+    c.SetCharMode(2);
+    c.TextOut(Dots(108), Dots(102), QStringLiteral("MMMMMMMMMMMMMMMM"));
+    c.ClearClip();
+    printer.EndDoc();
+
+    QStringList texts;
+    for (const Word &w : Words(pdf))
+        texts << w.text;
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Inside", "MMMMMMMMMMMMMMMM", "WWWWWWWWWWWWWWWW"}));
+    const QImage img = Render(pdf, 1, dir.Path("clip"));
+    ASSERT_FALSE(img.isNull());
+    auto dark = [&](double l, double b, double r, double t) {
+        int n = 0;
+        for (int y = Dots(b); y <= Dots(t); y += Dots(0.2))
+            for (int x = Dots(l); x <= Dots(r); x += Dots(0.2))
+                n += PixelAt(img, height, x, y) != 0xFFFFFFu;
+        return n;
+    };
+    EXPECT_GT(dark(22, 22, 40, 28), 0);
+    EXPECT_GT(dark(22, 52, 39.8, 58), 0);
+    EXPECT_EQ(dark(40.5, 50, 90, 60), 0);
+    EXPECT_GT(dark(102, 102, 109.8, 109.8), 0);
+    EXPECT_EQ(dark(100, 110.5, 115, 160), 0);
+}
+
 TEST_F(PdfQueue, AClippedFillCountsOnlyWhereItWasDrawn)
 {
     printer.BeginDoc();
