@@ -5,6 +5,8 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
+#include "platform/text_codec.h"
+#include "platform/text_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -84,6 +86,8 @@ TForm11::TForm11(QWidget *owner) : PropertyDialog(owner)
     SetTextColour(RadioButton1, Green);
     SetTextColour(RadioButton2, Red);
 
+    // First, so that the change handler sees the text as the box keeps it.
+    LimitCharacters(Edit1, MaxStringLength);
     connect(Edit1, &QLineEdit::textChanged, this, Guarded([this](const QString &) { Edit1OnChange(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox1OnClick(); }));
     connect(CheckBox2, &QCheckBox::clicked, this, Guarded([this](bool) { CheckBox2OnClick(); }));

@@ -5,6 +5,8 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
+#include "platform/text_codec.h"
+#include "platform/text_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +39,7 @@ TForm4::TForm4(QWidget *owner) : PropertyDialog(owner)
     BuildControls(this, Controls);
     Label2 = Control<QLabel>(this, "Label2");
     Edit1 = Control<QLineEdit>(this, "Edit1");
+    LimitCharacters(Edit1, MaxStringLength);
     Label1 = Control<QLabel>(this, "Label1");
     Panel1 = Control<PaintPanel>(this, "Panel1");
     CheckBox1 = Control<QCheckBox>(this, "CheckBox1");

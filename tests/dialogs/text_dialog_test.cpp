@@ -1,5 +1,7 @@
 #include "core/settings.h"
+#include "dialogs/arc_text_dialog.h"
 #include "dialogs/font_dialog.h"
+#include "dialogs/label_dialog.h"
 #include "dialogs/text_dialog.h"
 #include "dialog_support.h"
 #include "mainwindow/window_support.h"
@@ -8,6 +10,7 @@
 #include "platform/color_select.h"
 #include "platform/pm_dialog.h"
 #include "platform/recording_canvas.h"
+#include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,5 +240,22 @@ TEST(TextDialog, PreviewPlacesTurnedTextsOffTheCentre)
         const int cw = f.Panel1->width(), ch = f.Panel1->height();
         EXPECT_EQ(rec.CallsOf(QStringLiteral("TextOut")),
                   QStringList{QStringLiteral("TextOut(%1,%2,\"abcd\")").arg(cw / 2 + c.dx).arg(ch / 2 + c.dy)});
+    }
+}
+
+// The arc text's and the label's boxes keep what their objects keep: 255
+// characters, counted as characters, so OK drops nothing that was typed.
+TEST(PropertyDialogs, ArcTextAndTitleBoxesTakeAtMostTheCharactersTheyKeep)
+{
+    QString smiles;
+    for (int i = 0; i < 300; ++i)
+        smiles += QStringLiteral("\U0001F600");
+    TForm11 arc;
+    TForm4 label;
+    for (QLineEdit *box : {arc.Edit1, label.Edit1}) {
+        box->insert(smiles);
+        EXPECT_EQ(box->text(), smiles.left(2 * MaxStringLength));
+        box->insert(QStringLiteral("x"));
+        EXPECT_EQ(box->text().size(), 2 * MaxStringLength);
     }
 }
