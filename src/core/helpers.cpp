@@ -9,15 +9,45 @@
 
 bool Modified = false;
 
+namespace {
+
+QFile *SessionLog = nullptr;
+
+bool OpenLog(QFile &f)
+{
+    // Unbuffered, so that every line is in the file as soon as it is written.
+    f.setFileName(QStringLiteral("label.log"));
+    return f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
+           f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+}
+
+} // namespace
+
 void WriteLog(const QString &s)
 {
-    QFile f(QStringLiteral("label.log"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        f.setFileName(QStringLiteral("label.log"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
+    const QByteArray line = EncodeUtf8(ShortString(s)) + "\r\n";
+    if (SessionLog) {
+        if (SessionLog->isOpen() || OpenLog(*SessionLog))
+            SessionLog->write(line);
+        return;
     }
-    f.write(EncodeUtf8(ShortString(s)) + "\r\n");
+    QFile f;
+    if (OpenLog(f))
+        f.write(line);
+}
+
+LogSession::LogSession() : m_outer(!SessionLog)
+{
+    if (m_outer)
+        SessionLog = new QFile;
+}
+
+LogSession::~LogSession()
+{
+    if (!m_outer)
+        return;
+    delete SessionLog;
+    SessionLog = nullptr;
 }
 
 void SetModified() { Modified = true; }

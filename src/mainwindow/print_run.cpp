@@ -137,6 +137,7 @@ void TForm1::Button2OnClick()
     };
     {
         RunEnd end{*this, printer};
+        const LogSession log;
         Printing = true;
         const TFormCaps form = printer.FormCaps();
         const long double hres = printer.HorizontalResolution(), vres = printer.VerticalResolution();

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts) : m_painter(painter), m_shapedLimit(shapedTexts) {}
+QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts) : m_painter(painter), m_shapedLimit(shapedTexts)
+{
+    // Stretched pictures kept, in kilobytes.
+    m_stretched.setMaxCost(32 * 1024);
+}
 
 void QPainterCanvas::SetCharDirection(int dx, int dy)
 {
@@ -245,6 +249,8 @@ QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &wi
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     option.setTextDirection(m_painter.layoutDirection());
     layout.setTextOption(option);
+    // Kept through endLayout, or the glyph runs would shape the text again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setPosition(QPointF(0, 0));
@@ -455,7 +461,27 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
         ellipse.addEllipse(QPointF(0, 0), rx, ry);
         m_ellipseBand = {key, Band(ellipse, w, Qt::MiterJoin, Qt::FlatCap)};
     }
-    m_painter.fillPath(m_ellipseBand.second.translated(QtPoint(cx, cy)), *c);
+    const QPointF centre = QtPoint(cx, cy);
+    if (!CanInvert() || m_mix == Mix::Invert) {
+        m_painter.fillPath(m_ellipseBand.second.translated(centre), *c);
+        Drawn();
+        return;
+    }
+    // On pixels the band is filled once into an image, moved by whole pixels
+    // as the path would be, and copied to each centre: the same pixels, with
+    // nothing of the path to rasterise again.
+    EllipsePixels &kept = m_ellipsePixels;
+    if (kept.Band != key || kept.Color != c->rgba()) {
+        const QRect bounds = m_ellipseBand.second.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        kept.Band = key;
+        kept.Color = c->rgba();
+        kept.Corner = bounds.topLeft();
+        kept.Pixels = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        kept.Pixels.fill(Qt::transparent);
+        QPainter band(&kept.Pixels);
+        band.fillPath(m_ellipseBand.second.translated(-kept.Corner), *c);
+    }
+    m_painter.drawImage(centre.toPoint() + kept.Corner, kept.Pixels);
     Drawn();
 }
 
@@ -552,6 +578,38 @@ void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (m_painter.testRenderHint(QPainter::SmoothPixmapTransform))
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter.drawImage(ToQt(r), image);
+    const QRect target = ToQt(r);
+    // A vector device keeps the picture as it is; pixels take it stretched
+    // once, which samples the same source pixels for each target pixel.
+    if (CanInvert() && qint64(target.width()) * target.height() <= 1024 * 1024)
+        m_painter.drawImage(target.topLeft(), Stretched(image, target.size()));
+    else
+        m_painter.drawImage(target, image);
     Drawn();
+}
+
+const QImage &QPainterCanvas::Stretched(const QImage &image, const QSize &size)
+{
+    // A small picture is known by its pixels, so that the same picture in
+    // many objects is stretched once; a large one by its data, whose key
+    // changes with every change of the picture and is never given again.
+    const bool small = image.sizeInBytes() <= 16 * 1024;
+    const qint64 id = small ? qint64(qHashMulti(0, image.width(), image.height(), int(image.format()),
+                                                 qHashBits(image.constBits(), size_t(image.sizeInBytes()))))
+                            : image.cacheKey();
+    const auto key = std::make_pair(id, qint64(size.width()) << 32 | size.height());
+    if (StretchedPicture *kept = m_stretched.object(key); kept && (!small || kept->Source == image))
+        return kept->Stretched;
+    auto *picture = new StretchedPicture;
+    if (small)
+        picture->Source = image;
+    picture->Stretched = QImage(size, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    picture->Stretched.fill(Qt::transparent);
+    QPainter stretch(&picture->Stretched);
+    stretch.setCompositionMode(QPainter::CompositionMode_Source);
+    stretch.drawImage(QRect(QPoint(0, 0), size), image);
+    stretch.end();
+    const QImage &stretched = picture->Stretched;
+    m_stretched.insert(key, picture, (stretched.sizeInBytes() + picture->Source.sizeInBytes()) / 1024 + 1);
+    return stretched;
 }

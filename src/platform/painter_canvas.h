@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QCache>
 #include <QGlyphRun>
+#include <QImage>
 #include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
@@ -156,6 +157,25 @@ private:
     QPoint m_pathStart; // canvas point where the path's first figure starts
     // The band of the last ellipse about its centre, by radii, pen width and line style.
     std::pair<std::tuple<int, int, int, int>, QPainterPath> m_ellipseBand{{-1, -1, -1, -1}, {}};
+    // The pixels that band covers on a raster device, in the colour they were
+    // drawn in, and where the image's corner lies from the centre.
+    struct EllipsePixels
+    {
+        std::tuple<int, int, int, int> Band{-1, -1, -1, -1};
+        QRgb Color = 0;
+        QImage Pixels;
+        QPoint Corner;
+    };
+    EllipsePixels m_ellipsePixels;
+    // Pictures as stretched to a size on a raster device, so that a redraw
+    // copies pixels rather than sampling them again.
+    struct StretchedPicture
+    {
+        QImage Source; // a small one, whose key is its pixels
+        QImage Stretched;
+    };
+    const QImage &Stretched(const QImage &image, const QSize &size);
+    QCache<std::pair<qint64, qint64>, StretchedPicture> m_stretched; // by picture and (width, height)
     QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;

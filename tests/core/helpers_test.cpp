@@ -46,6 +46,24 @@ TEST(Helpers, WriteLogAppendsLines)
     EXPECT_EQ(dir.Read(QStringLiteral("label.log")), QByteArray("first\r\n\r\nthird\r\n"));
 }
 
+TEST(Helpers, WriteLogInASessionKeepsEveryLineInTheFileAtOnce)
+{
+    ScratchDir dir;
+    WriteLog(QStringLiteral("before"));
+    {
+        const LogSession outer;
+        WriteLog(QStringLiteral("one"));
+        {
+            const LogSession inner; // leaves the outer session's file open
+        }
+        WriteLog(QStringLiteral("two"));
+        // Nothing waits in a buffer: a run that stops here has logged both.
+        EXPECT_EQ(dir.Read(QStringLiteral("label.log")), QByteArray("before\r\none\r\ntwo\r\n"));
+    }
+    WriteLog(QStringLiteral("after"));
+    EXPECT_EQ(dir.Read(QStringLiteral("label.log")), QByteArray("before\r\none\r\ntwo\r\nafter\r\n"));
+}
+
 TEST(Helpers, SetModified)
 {
     Modified = false;

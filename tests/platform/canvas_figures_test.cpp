@@ -226,3 +226,44 @@ TEST(RecordingCanvas, WritesDownFiguresAndPaths)
     EXPECT_EQ(c.Calls, QStringList({"BeginPath()", "RoundedOutline(1,2,30,40,10,5)", "EndPath()", "FillPath()",
                                     "Ellipse(50,60,7,8)", "Polygon(1,2,3,4,5,6)"}));
 }
+
+TEST(KeptPixels, StretchedPicturesAndEllipsesFollowEveryChange)
+{
+    // One canvas draws in turn what a fresh canvas draws alone: nothing it
+    // keeps from an earlier drawing may show in a later one.
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixel(0, 0, qRgb(0, 0, 255));
+    QImage seeThrough(2, 2, QImage::Format_ARGB32);
+    seeThrough.fill(Qt::transparent);
+    seeThrough.setPixel(1, 1, qRgba(0, 255, 0, 255));
+    const std::function<void(Canvas &)> steps[] = {
+        [&](Canvas &c) { c.StretchBitmap({10, 10, 49, 29}, picture); },
+        [&](Canvas &c) { c.StretchBitmap({10, 10, 69, 39}, picture); }, // resized
+        [&](Canvas &c) {
+            picture.setPixel(2, 1, qRgb(255, 255, 0)); // changed in place
+            c.StretchBitmap({10, 10, 69, 39}, picture);
+        },
+        [&](Canvas &c) {
+            c.SetBrushColor(Black);
+            c.FillRect({0, 0, 99, 79});
+            c.StretchBitmap({10, 10, 69, 39}, seeThrough);
+        },
+        [&](Canvas &c) { c.SetPenColor(Red), c.Ellipse(50, 40, 20, 10); },
+        [&](Canvas &c) { c.SetPenColor(0x0000FF), c.Ellipse(50, 40, 20, 10); }, // another colour
+        [&](Canvas &c) { c.SetPenColor(0x0000FF), c.Ellipse(30, 30, 25, 10); }, // other radii, moved
+        [&](Canvas &c) { c.SetPenColor(0x0000FF), c.SetPenWidth(3), c.Ellipse(30, 30, 25, 10); },
+    };
+    ImageCanvas kept(100, 80);
+    int step = 0;
+    for (const auto &draw : steps) {
+        kept.image.fill(Qt::white);
+        kept.canvas.SetPenWidth(1);
+        draw(kept.canvas);
+        ImageCanvas fresh(100, 80);
+        draw(fresh.canvas);
+        EXPECT_EQ(kept.image, fresh.image) << "step " << step;
+        EXPECT_NE(fresh.InkOf().count, 0) << "step " << step;
+        ++step;
+    }
+}
