@@ -15,6 +15,7 @@
 #include "objects/shape_object.h"
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
+#include "bench_runs.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/modal.h"
@@ -26,20 +27,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-long PeakKilobytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 QByteArray SmallPicture()
 {
@@ -193,13 +185,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    const QStringList args = TApplication::ProgramArguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--once"))
-        return RunOnce(args[1].toInt());
-    const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;
-    // Each count in a process of its own, so that one run's caches and memory
-    // do not flatter or burden the next.
-    for (const QString &n : counts)
-        QProcess::execute(app.applicationFilePath(), {QStringLiteral("--once"), n});
-    return 0;
+    return RunEachCount(app, RunOnce);
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/main_window.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "bench_runs.h"
 #include "platform/application.h"
 #include "platform/modal.h"
 #include "platform/printer.h"
@@ -16,20 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-long PeakKilobytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 int RunOnce(int records)
 {
@@ -97,12 +89,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    const QStringList args = TApplication::ProgramArguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--once"))
-        return RunOnce(args[1].toInt());
-    const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;
-    // Each count in a process of its own, so that peak memory belongs to that run alone.
-    for (const QString &n : counts)
-        QProcess::execute(app.applicationFilePath(), {QStringLiteral("--once"), n});
-    return 0;
+    return RunEachCount(app, RunOnce);
 }

@@ -1,0 +1,29 @@
+#pragma once
+// What the benchmarks share: each count runs in a process of its own, so that
+// one run's caches and peak memory neither flatter nor burden the next.
+#include "platform/application.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <sys/resource.h>
+
+inline long PeakKilobytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// "--once N" runs RunOnce(N) in this process; otherwise every count given (or
+// the defaults) runs in a child of its own.
+template <typename Run>
+int RunEachCount(const TApplication &app, Run runOnce)
+{
+    const QStringList args = TApplication::ProgramArguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--once"))
+        return runOnce(args[1].toInt());
+    const QStringList counts = args.isEmpty() ? QStringList{QStringLiteral("1000"), QStringLiteral("10000")} : args;
+    for (const QString &n : counts)
+        QProcess::execute(app.applicationFilePath(), {QStringLiteral("--once"), n});
+    return 0;
+}
