@@ -115,6 +115,14 @@ private:
     {
         QList<QGlyphRun> Runs;
         QRectF Ink;
+        // The text as drawn turned on pixels, by direction and colour: its
+        // pixels over transparency and where their corner lies from the origin.
+        struct Turned
+        {
+            QImage Pixels;
+            QPoint Corner;
+        };
+        QHash<std::pair<qint64, QRgb>, Turned> TurnedPixels; // by (dx, dy) and colour
     };
     struct ShapedFont
     {
@@ -132,7 +140,9 @@ private:
     bool PlainText(const QString &text) const;
     // The glyphs of a text, shaped now unless kept; none for a text that is
     // not plain.
-    const ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    // The pixels of a text turned by the canvas direction, kept per direction and colour.
+    const ShapedGlyphs::Turned &TurnedPixels(ShapedGlyphs &glyphs, const QTransform &turn, const QColor &color);
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
@@ -177,6 +187,10 @@ private:
     const QImage &Stretched(const QImage &image, const QSize &size);
     QCache<std::pair<qint64, qint64>, StretchedPicture> m_stretched; // by picture and (width, height)
     QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
+    // The font of the last call and its shapes: most calls draw in the font
+    // of the one before.
+    QFont m_lastFont;
+    ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
     int m_shapedLimit;
