@@ -211,9 +211,10 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
 {
     const QPaintDevice *device = m_painter.device();
     const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
+    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit || m_turnedBytes > MaxTurnedBytes) {
         m_shapes.clear();
         m_shapedCount = 0;
+        m_turnedBytes = 0;
         m_shapesDpi = dpi;
         m_lastShapes = nullptr;
     }
@@ -396,9 +397,7 @@ const QPainterCanvas::ShapedGlyphs::Turned &QPainterCanvas::TurnedPixels(ShapedG
     for (const QGlyphRun &run : glyphs.Runs)
         p.drawGlyphRun(QPointF(0, 0), run);
     p.end();
-    // A letter is kept in the turns of a few arcs, not of every arc ever drawn.
-    if (glyphs.TurnedPixels.size() >= 256)
-        glyphs.TurnedPixels.clear();
+    m_turnedBytes += turned.Pixels.sizeInBytes();
     return *glyphs.TurnedPixels.insert(key, turned);
 }
 

@@ -21,7 +21,8 @@
 // A text is shaped once per font: its width and glyphs are kept, so that
 // measuring it and then drawing it, or drawing it again, shapes it no more.
 // The widths of at most shapedTexts texts are kept (beyond that the canvas
-// starts afresh), the glyphs of the quarter of them drawn last.
+// starts afresh), the glyphs of the quarter of them drawn last. On pixels a
+// turned text is kept as drawn, per direction and colour, and copied.
 #include "platform/canvas.h"
 
 #include <QColor>
@@ -193,5 +194,8 @@ private:
     ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
+    // The pixels kept of turned texts, which beyond a bound start afresh too.
+    static constexpr qsizetype MaxTurnedBytes = 32 << 20;
+    qsizetype m_turnedBytes = 0;
     int m_shapedLimit;
 };
