@@ -41,12 +41,44 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
     QString pending;
     bool first = true;
     const qsizetype n = text.size();
+    qsizetype end = -1; // where the line of character i ends
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text[i];
         if (ch.isNull())
             break;
-        pending.append(ch);
         const int indent = first ? firstIndent : otherIndent;
+        if (ch != u'\r') {
+            // Widths grow with the count, so the longest run of this line's
+            // characters that still fits is found by halves, not one by one.
+            if (end < i) {
+                end = i;
+                while (end < n && text[end] != u'\r' && !text[end].isNull())
+                    ++end;
+            }
+            const auto fits = [&](qsizetype m) {
+                const QString s = pending + text.mid(i, m);
+                return measure(s, s.size()) + indent <= width;
+            };
+            // Beyond the characters measured, more of them change nothing.
+            qsizetype low = 0, high = qMin(end - i, qMax(qsizetype(0), qsizetype(MaxStringLength) - pending.size()));
+            if (fits(high)) {
+                low = end - i;
+            } else {
+                while (high - low > 1) {
+                    const qsizetype mid = (low + high) / 2;
+                    (fits(mid) ? low : high) = mid;
+                }
+            }
+            if (low > 0) {
+                pending += text.mid(i, low);
+                i += low;
+                if (i == end) {
+                    --i;
+                    continue;
+                }
+            }
+        }
+        pending.append(text[i]);
         if (ch == u'\r') {
             pending.chop(1);
             lines.append({ShortString(pending), first});

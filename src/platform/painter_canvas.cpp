@@ -211,11 +211,15 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
 {
     const QPaintDevice *device = m_painter.device();
     const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
+    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit || m_turnedBytes > MaxTurnedBytes) {
         m_shapes.clear();
         m_shapedCount = 0;
+        m_turnedBytes = 0;
         m_shapesDpi = dpi;
+        m_lastShapes = nullptr;
     }
+    if (m_lastShapes && m_lastFont == m_font)
+        return *m_lastShapes;
     std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
     if (!font) {
         font = std::make_shared<ShapedFont>();
@@ -224,6 +228,8 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
         font->Descent = fm.descent();
         font->Glyphs.setMaxCost(std::max(1, m_shapedLimit / 4));
     }
+    m_lastFont = m_font;
+    m_lastShapes = font.get();
     return *font;
 }
 
@@ -278,7 +284,7 @@ bool QPainterCanvas::PlainText(const QString &text) const
     return !m_font.underline() && !m_font.overline() && !m_font.strikeOut() && !text.contains(QChar(0x9C));
 }
 
-const QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
+QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
 {
     if (!PlainText(text))
         return nullptr;
@@ -300,7 +306,7 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
         return;
     const bool upright = m_dirX > 0 && m_dirY == 0;
     ShapedFont &font = Shapes();
-    const ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
+    ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
     QTransform turn;
@@ -333,11 +339,19 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     if (!glyphs)
         m_painter.setFont(m_font);
     if (glyphs) {
-        // No transform for upright text, so that the next call need not undo one.
-        if (!upright)
-            m_painter.setTransform(turn);
-        for (const QGlyphRun &run : glyphs->Runs)
-            m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
+        if (!upright && CanInvert() && m_mix == Mix::Overpaint) {
+            // Qt keeps glyph images for a few turns of a font only, and the
+            // letters along an arc each have a turn of their own: each would
+            // be rendered anew on every draw.
+            const ShapedGlyphs::Turned &turned = TurnedPixels(*glyphs, turn, *c);
+            m_painter.drawImage(origin.toPoint() + turned.Corner, turned.Pixels);
+        } else {
+            // No transform for upright text, so that the next call need not undo one.
+            if (!upright)
+                m_painter.setTransform(turn);
+            for (const QGlyphRun &run : glyphs->Runs)
+                m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
+        }
     } else if (upright) {
         m_painter.drawText(origin, text);
     } else if (m_charMode == 2) {
@@ -358,6 +372,33 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
         }
     }
     Drawn();
+}
+
+const QPainterCanvas::ShapedGlyphs::Turned &QPainterCanvas::TurnedPixels(ShapedGlyphs &glyphs, const QTransform &turn, const QColor &color)
+{
+    const auto key = std::make_pair(qint64(m_dirX) << 32 | quint32(m_dirY), color.rgb());
+    if (auto it = glyphs.TurnedPixels.constFind(key); it != glyphs.TurnedPixels.cend())
+        return *it;
+    // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
+    // that the pixels are the same.
+    const QTransform rotation(turn.m11(), turn.m12(), turn.m21(), turn.m22(), 0, 0);
+    const QRect box = rotation.mapRect(glyphs.Ink).toAlignedRect().adjusted(-2, -2, 2, 2);
+    ShapedGlyphs::Turned turned;
+    turned.Corner = box.topLeft();
+    turned.Pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPaintDevice *device = m_painter.device();
+    turned.Pixels.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    turned.Pixels.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    turned.Pixels.fill(Qt::transparent);
+    QPainter p(&turned.Pixels);
+    p.setRenderHints(m_painter.renderHints());
+    p.setPen(color);
+    p.setTransform(rotation * QTransform::fromTranslate(-box.left(), -box.top()));
+    for (const QGlyphRun &run : glyphs.Runs)
+        p.drawGlyphRun(QPointF(0, 0), run);
+    p.end();
+    m_turnedBytes += turned.Pixels.sizeInBytes();
+    return *glyphs.TurnedPixels.insert(key, turned);
 }
 
 int QPainterCanvas::TextWidth(const QString &text)

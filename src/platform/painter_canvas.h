@@ -21,7 +21,8 @@
 // A text is shaped once per font: its width and glyphs are kept, so that
 // measuring it and then drawing it, or drawing it again, shapes it no more.
 // The widths of at most shapedTexts texts are kept (beyond that the canvas
-// starts afresh), the glyphs of the quarter of them drawn last.
+// starts afresh), the glyphs of the quarter of them drawn last. On pixels a
+// turned text is kept as drawn, per direction and colour, and copied.
 #include "platform/canvas.h"
 
 #include <QColor>
@@ -115,6 +116,14 @@ private:
     {
         QList<QGlyphRun> Runs;
         QRectF Ink;
+        // The text as drawn turned on pixels, by direction and colour: its
+        // pixels over transparency and where their corner lies from the origin.
+        struct Turned
+        {
+            QImage Pixels;
+            QPoint Corner;
+        };
+        QHash<std::pair<qint64, QRgb>, Turned> TurnedPixels; // by (dx, dy) and colour
     };
     struct ShapedFont
     {
@@ -132,7 +141,9 @@ private:
     bool PlainText(const QString &text) const;
     // The glyphs of a text, shaped now unless kept; none for a text that is
     // not plain.
-    const ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    // The pixels of a text turned by the canvas direction, kept per direction and colour.
+    const ShapedGlyphs::Turned &TurnedPixels(ShapedGlyphs &glyphs, const QTransform &turn, const QColor &color);
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
@@ -177,7 +188,14 @@ private:
     const QImage &Stretched(const QImage &image, const QSize &size);
     QCache<std::pair<qint64, qint64>, StretchedPicture> m_stretched; // by picture and (width, height)
     QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
+    // The font of the last call and its shapes: most calls draw in the font
+    // of the one before.
+    QFont m_lastFont;
+    ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
+    // The pixels kept of turned texts, which beyond a bound start afresh too.
+    static constexpr qsizetype MaxTurnedBytes = 32 << 20;
+    qsizetype m_turnedBytes = 0;
     int m_shapedLimit;
 };

@@ -348,6 +348,42 @@ TEST_F(CanvasTest, KeptTextsFollowTheTextTheFontAndTheDevice)
     EXPECT_EQ(image, fresh(Sans(20), QStringLiteral("Omega"), 2 * 3780).first);
 }
 
+TEST_F(CanvasTest, KeptTurnedLettersFollowTheLetterTheFontAndTheColour)
+{
+    // A turned letter is kept as its outline; a kept one must never stand in
+    // for another letter, font or colour, nor for the turn of another call.
+    auto fresh = [](const QFont &font, const QString &text, int dx, int dy, uint32_t color) {
+        QImage other = MakeImage(120, 80);
+        QPainter p(&other);
+        QPainterCanvas c(p);
+        c.SetFont(font);
+        c.SetPenColor(color);
+        c.SetCharDirection(dx, dy);
+        c.SetCharMode(2);
+        c.TextOut(50, 30, text);
+        p.end();
+        return other;
+    };
+    struct Case { QFont font; const char *text; int dx, dy; uint32_t color; } cases[] = {
+        {Sans(12), "W", 3, 2, Black},
+        {Sans(12), "W", -2, 5, Black},
+        {Sans(12), "g", -2, 5, Black},
+        {Sans(20), "g", -2, 5, Black},
+        {Sans(20), "g", -2, 5, 0x0000FF},
+        {Sans(12), "W", 3, 2, 0x0000FF},
+    };
+    canvas.SetCharMode(2);
+    for (const Case &c : cases) {
+        image.fill(Qt::white);
+        canvas.SetFont(c.font);
+        canvas.SetPenColor(c.color);
+        canvas.SetCharDirection(c.dx, c.dy);
+        canvas.TextOut(50, 30, QString::fromLatin1(c.text));
+        EXPECT_GT(InkOf().count, 0) << c.text;
+        EXPECT_EQ(image, fresh(c.font, QString::fromLatin1(c.text), c.dx, c.dy, c.color)) << c.text << " " << c.dx << "," << c.dy;
+    }
+}
+
 TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredRight)
 {
     QImage image = MakeImage(200, 40);
