@@ -19,7 +19,11 @@ int32_t RoundToInt(long double v)
         return INT32_MAX;
     if (v <= -2147483648.0L)
         return INT32_MIN;
-    return int32_t(std::roundl(v));
+    // Every draw converts each object's place through here, so no library
+    // call: for values of this size the whole part and the rest are exact.
+    const int64_t whole = int64_t(v);
+    const long double rest = v - (long double)whole;
+    return int32_t(rest >= 0.5L ? whole + 1 : rest <= -0.5L ? whole - 1 : whole);
 }
 
 namespace {
