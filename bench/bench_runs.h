@@ -14,11 +14,14 @@ inline long PeakKilobytes()
     return u.ru_maxrss;
 }
 
-// "--once N" runs RunOnce(N) in this process; otherwise every count given (or
-// the defaults) runs in a child of its own.
+// The whole of a benchmark's main(), offscreen: "--once N" runs RunOnce(N) in
+// this process; otherwise every count given (or the defaults) runs in a child
+// of its own.
 template <typename Run>
-int RunEachCount(const TApplication &app, Run runOnce)
+int RunEachCount(int argc, char **argv, Run runOnce)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
     const QStringList args = TApplication::ProgramArguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--once"))
         return runOnce(args[1].toInt());

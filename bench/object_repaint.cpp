@@ -57,7 +57,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    QStringList sizes = app.arguments().mid(1);
+    QStringList sizes = TApplication::ProgramArguments().mid(1);
     if (sizes.isEmpty())
         sizes = {QStringLiteral("12"), QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000")};
 

@@ -85,9 +85,4 @@ int RunOnce(int records)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    return RunEachCount(app, RunOnce);
-}
+int main(int argc, char **argv) { return RunEachCount(argc, argv, RunOnce); }
