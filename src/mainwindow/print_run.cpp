@@ -23,8 +23,12 @@
 
 namespace {
 
-// Sheet offsets are whole millimetres, halves to the even neighbour.
-long double WholeMillimetres(long double v) { return std::nearbyintl(v); }
+// Where the label of a column or row starts after the sheet's margin: whole
+// millimetres, halves to the even neighbour.
+long double LabelOffset(long double space, long double size, uint32_t index)
+{
+    return std::nearbyintl((space + size) * index);
+}
 
 // Whether every label of the sheet, placed as PlaceLabel places it, lies on
 // the paper of the form.
@@ -33,7 +37,7 @@ bool SheetFitsForm(const TFormCaps &form)
     // Far below what a sheet's tolerance allows, far above rounding errors.
     constexpr long double Slack = 0.001L;
     auto fits = [](long double margin, long double size, long double space, uint16_t count, double paper) {
-        const long double last = margin + WholeMillimetres((space + size) * (count - 1));
+        const long double last = margin + LabelOffset(space, size, count - 1u);
         return std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
     };
     return fits(LeftMargen, Lwidth, HorizonSpace, HNumber, form.Width) &&
@@ -65,8 +69,8 @@ bool OpenMergeRecords(QStringList &names)
 void PlaceLabel(const TFormCaps &form, uint16_t position)
 {
     const uint32_t column = (position - 1u) % HNumber, row = (position - 1u) / HNumber;
-    const long double columnOffset = WholeMillimetres((HorizonSpace + Lwidth) * column);
-    const long double rowOffset = WholeMillimetres((VerticalSpace + LHeight) * row);
+    const long double columnOffset = LabelOffset(HorizonSpace, Lwidth, column);
+    const long double rowOffset = LabelOffset(VerticalSpace, LHeight, row);
     OriginY = RoundToInt(((long double)form.Height - (TopMargen + form.BottomClip + LHeight + rowOffset)) * ScaleY / 100);
     OriginX = RoundToInt((LeftMargen - form.LeftClip + columnOffset) * ScaleX / 100);
 }

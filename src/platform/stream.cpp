@@ -56,12 +56,6 @@ QByteArray Stream::ReadBytes(qint64 count)
     return bytes;
 }
 
-namespace {
-
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == 0x1A; }
-
-} // namespace
-
 QString Stream::ReadTextLine()
 {
     // Only the bytes that a string can keep are held; the rest of a longer

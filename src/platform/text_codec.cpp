@@ -132,7 +132,7 @@ QStringList SplitTextLines(const QByteArray &data)
     qsizetype i = 0;
     while (i < n) {
         const char c = data[i];
-        if (c == '\r' || c == '\n' || c == 0x1A) {
+        if (IsLineEnd(c)) {
             lines.append(DecodeShortLine(QByteArrayView(data).sliced(start, i - start)));
             if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
                 ++i;

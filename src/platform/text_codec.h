@@ -19,6 +19,9 @@ QByteArray EncodeUtf8(const QString &text);
 // the rest of a long line.
 QString DecodeShortLine(QByteArrayView bytes);
 
+// The bytes that end a line of a text file: CR, LF and 0x1A.
+inline bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == 0x1A; }
+
 // Splits a whole file into lines the way text files are read: a line ends at
 // CR, LF, the pair CR LF, or 0x1A. Each line keeps at most MaxStringLength
 // characters; the rest of a longer line is dropped.

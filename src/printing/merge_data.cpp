@@ -53,7 +53,6 @@ FileStamp StampOf(const QString &name)
     return stamp;
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == 0x1A; }
 bool IsBlank(QChar c) { return c.unicode() <= 32; }
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 
