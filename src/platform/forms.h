@@ -57,6 +57,11 @@ struct ControlDef
 // Creates the controls of the table on Form, in table order (the order in
 // which they are translated). Returns the controls created.
 QList<QWidget *> BuildControls(QWidget *form, std::span<const ControlDef> table);
+// A caption as typed, for a widget that takes "&" for a mnemonic marker: a
+// title such as "R&D" keeps its "&" and gets no key that acts behind the
+// program's back.
+QString LiteralCaption(QString caption);
+
 // Places a control with its left and bottom counted from the parent's bottom-left corner.
 void PlaceBottomLeft(QWidget *control, int left, int bottom, int width, int height);
 
