@@ -11,7 +11,6 @@
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -238,12 +237,9 @@ void TForm9::Button6OnClick()
         return;
     Label3->setText(name);
     // Only a plain file: a pipe or a device could block or never end.
-    QFile file;
-    if (!OpenRegularFile(file, name))
+    QByteArray bytes;
+    if (!ReadWholeFile(name, bytes))
         throw EStreamError(QStringLiteral("Cannot open file %1").arg(name));
-    const QByteArray bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError)
-        throw EStreamError(QStringLiteral("Cannot read file %1: %2").arg(name, file.errorString()));
     const qsizetype end = bytes.indexOf('\0');
     Memo1->clear();
     SetMemoText(Memo1, DecodeLine(end < 0 ? bytes : bytes.left(end)));

@@ -8,7 +8,6 @@
 #include "platform/modal.h"
 #include "platform/text_codec.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,7 +58,7 @@ bool LoadTextFile(const QString &name, QStringList &lines)
         return false;
     const QString file = FindFileNoCase(name);
     QByteArray data;
-    if (!QFileInfo(file).isFile() || !ReadWholeFile(file, data))
+    if (!ReadWholeFile(file, data))
         return false;
     // Files from the old platform may end with its end-of-file mark.
     while (data.endsWith('\x1A'))

@@ -11,7 +11,6 @@
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -259,15 +258,10 @@ void TTextAreaCtrlObject::LoadFromStream(Stream &s)
 void TTextAreaCtrlObject::ReadLinkedText()
 {
     // Only a plain file is read: a pipe or a device named in a design file
-    // could block the reader or never end. Its size once open is what is
-    // read, so a file that grows meanwhile cannot make the read run on.
-    QFile file;
-    if (OpenRegularFile(file, FileName)) {
-        const QByteArray bytes = file.read(file.size());
-        if (file.error() == QFileDevice::NoError) {
-            Text = WithCrLf(TextOfBytes(bytes));
-            return;
-        }
+    // could block the reader or never end.
+    if (QByteArray bytes; ReadWholeFile(FileName, bytes)) {
+        Text = WithCrLf(TextOfBytes(bytes));
+        return;
     }
     Text = GetText(11000) + QStringLiteral(" : ") + FileName;
 }

@@ -13,15 +13,12 @@
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
 {
-    QFile f;
     if (!QFileInfo::exists(m_fileName))
         return;
     // A FIFO would wait for a writer and /dev/zero never ends.
-    if (!OpenRegularFile(f, m_fileName))
+    QByteArray data;
+    if (!ReadWholeFile(m_fileName, data))
         throw EStreamError(QStringLiteral("Cannot open settings file %1").arg(m_fileName));
-    const QByteArray data = f.read(f.size());
-    if (f.error() != QFileDevice::NoError)
-        throw EStreamError(QStringLiteral("Cannot read settings file %1").arg(m_fileName));
     Section *current = nullptr;
     for (const QByteArray &raw : data.split('\n')) {
         QByteArray line = raw;
