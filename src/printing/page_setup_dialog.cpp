@@ -402,7 +402,7 @@ void TForm2::BitBtn1OnClick()
 
     // The stored values stay as they were unless another font was chosen:
     // Qt measures a font other than the profile may have recorded.
-    if (DefaultFont && m_fontChosen) {
+    if (m_fontChosen) {
         const QFontMetrics fm(*DefaultFont);
         DefaultFontWidth = fm.averageCharWidth();
         DefaultFontHeight = fm.height();
