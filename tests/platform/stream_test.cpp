@@ -18,8 +18,6 @@ namespace {
 
 const QString Smiley = QStringLiteral("\U0001F600");
 
-QString Repeat(const QString &s, int n) { return s.repeated(n); }
-
 QByteArray Written(const QString &text)
 {
     QBuffer buffer;
@@ -94,11 +92,11 @@ TEST(TextLine, LimitsCountCharactersAndNeverSplitOne)
 {
     const QString e = QStringLiteral("\u00E9");
     const struct { QString text; QString kept; } cases[] = {
-        {Repeat(Smiley, 130), Repeat(Smiley, 130)},
-        {Repeat(Smiley, 300), Repeat(Smiley, 255)},
-        {QStringLiteral("a") + Repeat(Smiley, 300), QStringLiteral("a") + Repeat(Smiley, 254)},
-        {Repeat(e, 300), Repeat(e, 255)},
-        {Repeat(QStringLiteral("x"), 255), Repeat(QStringLiteral("x"), 255)},
+        {Smiley.repeated(130), Smiley.repeated(130)},
+        {Smiley.repeated(300), Smiley.repeated(255)},
+        {QStringLiteral("a") + Smiley.repeated(300), QStringLiteral("a") + Smiley.repeated(254)},
+        {e.repeated(300), e.repeated(255)},
+        {QStringLiteral("x").repeated(255), QStringLiteral("x").repeated(255)},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ShortString(c.text), c.kept);
@@ -125,8 +123,8 @@ TEST(TextLine, LongLinesKeepTheFileWideChoiceOfCodePage)
     // Valid UTF-8 beyond the bytes that are kept, and a line whose only
     // byte of code page 850 comes after them.
     const QString e = QStringLiteral("\u00E9");
-    EXPECT_EQ(ReadBack(Repeat(e, 600).toUtf8() + "\r\n"), Repeat(e, 255));
-    QByteArray cp850 = Repeat(e, 600).toUtf8();
+    EXPECT_EQ(ReadBack(e.repeated(600).toUtf8() + "\r\n"), e.repeated(255));
+    QByteArray cp850 = e.repeated(600).toUtf8();
     cp850[1100] = char(0x82);
     EXPECT_EQ(ReadBack(cp850 + "\n"), DecodeCp850(cp850.left(255)));
     // A character left open by the line end is no UTF-8 either.
