@@ -4,8 +4,8 @@
 #include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
-#include "printing/merge_data.h"
 #include "platform/text_codec.h"
+#include "printing/merge_data.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -97,8 +97,8 @@ void SplitRecord(QByteArrayView bytes)
 
 void OpenDataFile(const QString &Name)
 {
-    // The empty name with nothing loaded is a file without records.
-    const FileStamp stamp = Name.isEmpty() && LoadedName.isEmpty() ? LoadedStamp : StampOf(Name);
+    // The empty name has no stamp: with nothing loaded it is that file, without records.
+    const FileStamp stamp = StampOf(Name);
     if (Name != LoadedName || !(stamp == LoadedStamp)) {
         QByteArray data;
         if (!ReadWholeFile(Name, data)) {
@@ -106,9 +106,7 @@ void OpenDataFile(const QString &Name)
                 LoadedName.clear();
                 LoadedStamp = FileStamp();
                 DataLines.clear();
-                NextLineStart = 0;
-                OnRecord = false;
-                RecordFields.clear();
+                FirstRecord();
             }
             throw EStreamError(QStringLiteral("Cannot read file %1").arg(Name));
         }

@@ -10,9 +10,9 @@
 #include "platform/fonts.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/text_codec.h"
 #include "printing/data_fields_dialog.h"
 #include "printing/setup_pictures.h"
-#include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,9 +79,6 @@ const ControlDef LayoutControls[] = {
 constexpr int ScrollInnerWidth = 330, ScrollInnerHeight = 258;
 
 constexpr int EditLimit = 6; // characters; the last edit has none
-
-// The label texts of the edits, by tag: a value refused is named by its label.
-const int32_t EditLabels[8] = {3054, 3055, 3056, 3057, 3063, 3064, 3065, 3066};
 
 // The font values the dialog stores are the same for both fonts.
 bool SameFontValues(const QFont &a, const QFont &b)
@@ -289,7 +286,8 @@ void TForm2::Refuse(int tag, int32_t message)
 {
     TabbedNotebook1->setCurrentIndex(1);
     Edits[tag]->setFocus();
-    throw EConvertError(FormatText(message, GetText(EditLabels[tag])));
+    // A value refused is named by the label of its row.
+    throw EConvertError(FormatText(message, TranslateText(QString::fromLatin1(LayoutControls[2 * tag].text))));
 }
 
 void TForm2::CheckBox2OnClick()
