@@ -21,14 +21,21 @@ const char16_t Cp850High[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-} // namespace
-
-namespace {
-
 // The UTF-16 units of the character that starts at I.
 qsizetype CharacterUnits(QStringView s, qsizetype i)
 {
     return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The code page 850 byte of Ch, or 0 when it has none.
+char Cp850Code(QChar ch)
+{
+    if (ch.unicode() < 0x80)
+        return char(ch.unicode());
+    for (int i = 0; i < 128; ++i)
+        if (Cp850High[i] == ch.unicode())
+            return char(0x80 + i);
+    return 0;
 }
 
 } // namespace
@@ -60,21 +67,6 @@ QString DecodeCp850(const QByteArray &bytes)
     return s;
 }
 
-namespace {
-
-// The code page 850 byte of Ch, or 0 when it has none.
-char Cp850Code(QChar ch)
-{
-    if (ch.unicode() < 0x80)
-        return char(ch.unicode());
-    for (int i = 0; i < 128; ++i)
-        if (Cp850High[i] == ch.unicode())
-            return char(0x80 + i);
-    return 0;
-}
-
-} // namespace
-
 QByteArray EncodeCp850(const QString &text)
 {
     QByteArray out;
@@ -94,12 +86,9 @@ bool FitsCp850(const QString &text)
 QByteArray EncodeUtf8(const QString &text)
 {
     QString s = text;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        else if (s[i].isSurrogate())
+    for (qsizetype i = 0; i < s.size(); i += CharacterUnits(s, i))
+        if (s[i].isSurrogate() && CharacterUnits(s, i) == 1)
             s[i] = QChar::ReplacementCharacter;
-    }
     return s.toUtf8();
 }
 

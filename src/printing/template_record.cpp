@@ -91,8 +91,7 @@ QByteArray NameBytes(const QString &name)
     }
     QByteArray utf8 = EncodeUtf8(s);
     while (utf8.size() > TemplateNameSize) {
-        const bool pair = s.size() > 1 && s.back().isLowSurrogate() && s[s.size() - 2].isHighSurrogate();
-        s.chop(pair ? 2 : 1);
+        s = LeftCharacters(s, CharacterCount(s) - 1);
         utf8 = EncodeUtf8(s);
     }
     return utf8;
