@@ -6,11 +6,12 @@
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "platform/forms.h"
 
 #include <QMenu>
 
 tObjectmenuitem::tObjectmenuitem(TCtrlObject *obj, const QString &caption, QObject *owner)
-    : QAction(QString(caption).replace(u'&', QLatin1String("&&")), owner), CtrlObject(obj)
+    : QAction(AsTyped(caption), owner), CtrlObject(obj)
 {
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }

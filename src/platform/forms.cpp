@@ -341,3 +341,5 @@ void PaintPanel::paintEvent(QPaintEvent *e)
     QPainterCanvas canvas(p);
     RunGuarded([&] { OnPaint(canvas); });
 }
+
+QString AsTyped(QString caption) { return caption.replace(u'&', QLatin1String("&&")); }

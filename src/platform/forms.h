@@ -144,6 +144,9 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
+// A caption as Qt shows it typed: each "&" a character, never a mnemonic.
+QString AsTyped(QString caption);
+
 // The control's own window colour as 0x00RRGGBB.
 uint32_t WindowColor(const QWidget *control);
 // A colour of the class library as 0x00RRGGBB: a system colour

@@ -71,7 +71,7 @@ HWND AddWindow(QWidget *widget, PFNWP proc, HWND owner, ULONG id)
 // PM marks a mnemonic with "~"; Qt with "&", which must be doubled when meant.
 QString MnemonicText(QString text, bool mnemonic)
 {
-    text.replace(u'&', QLatin1String("&&"));
+    text = AsTyped(text);
     if (mnemonic)
         text.replace(u'~', u'&');
     return text;

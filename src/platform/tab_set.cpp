@@ -1,6 +1,7 @@
 #include "platform/tab_set.h"
 
 #include "platform/application.h"
+#include "platform/forms.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,22 +14,16 @@ TabSet::TabSet(QWidget *parent) : QTabBar(parent)
     setShape(QTabBar::RoundedSouth);
 }
 
-namespace {
-
-QString Shown(QString caption) { return caption.replace(u'&', QLatin1String("&&")); }
-
-} // namespace
-
 int TabSet::AddTab(const QString &caption, void *object)
 {
     const QSignalBlocker quiet(this);
     m_objects.append(object);
-    return addTab(Shown(caption));
+    return addTab(AsTyped(caption));
 }
 
 QString TabSet::tabText(int index) const { return QTabBar::tabText(index).replace(QLatin1String("&&"), QLatin1String("&")); }
 
-void TabSet::setTabText(int index, const QString &caption) { QTabBar::setTabText(index, Shown(caption)); }
+void TabSet::setTabText(int index, const QString &caption) { QTabBar::setTabText(index, AsTyped(caption)); }
 
 void TabSet::RemoveTab(int index)
 {
