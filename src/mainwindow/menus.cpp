@@ -136,25 +136,24 @@ QAction *AddEntry(TForm1 *form, QMenu *menu, const MenuDef &d, bool withShortcut
 
 void TForm1::BuildMenus()
 {
+    // A menu is found by its name, and so is the entry that opens it.
+    const auto track = [this](QMenu *menu, const char *name) {
+        menu->setObjectName(QLatin1String(name));
+        menu->menuAction()->setObjectName(QLatin1String(name));
+        m_subMenus.insert(QLatin1String(name), menu);
+        m_menuEntries.insert(QLatin1String(name), menu->menuAction());
+        return menu;
+    };
     QMenu *top = nullptr;
     for (const MenuDef &d : MainMenu) {
         if (d.level == 0) {
-            top = menuBar()->addMenu(StoredText(d.text));
-            top->setObjectName(QLatin1String(d.name));
-            top->menuAction()->setObjectName(QLatin1String(d.name));
-            m_subMenus.insert(QLatin1String(d.name), top);
-            m_menuEntries.insert(QLatin1String(d.name), top->menuAction());
+            top = track(menuBar()->addMenu(StoredText(d.text)), d.name);
             // A title's own handler runs when its action is triggered; opening
             // the menu does not trigger it, so the entries stay reachable.
             if (const Handler h = d.handler)
                 connect(top->menuAction(), &QAction::triggered, this, Guarded([this, h](bool) { (this->*h)(); }));
         } else if (IsKindSubmenu(d.name)) {
-            QMenu *sub = top->addMenu(StoredText(d.text));
-            sub->setObjectName(QLatin1String(d.name));
-            sub->menuAction()->setObjectName(QLatin1String(d.name));
-            m_subMenus.insert(QLatin1String(d.name), sub);
-            m_menuEntries.insert(QLatin1String(d.name), sub->menuAction());
-            UpdateKindSubmenu(sub);
+            UpdateKindSubmenu(track(top->addMenu(StoredText(d.text)), d.name));
         } else {
             // Entries that exist before the window tracks a document start as they are stored.
             QAction *a = AddEntry(this, top, d, true);
