@@ -301,7 +301,7 @@ void TForm9::Panel1OnPaint(Canvas &c)
 {
     const int w = Panel1->width(), h = Panel1->height();
     c.SetMix(Mix::Overpaint);
-    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? BackColor : WindowColor(Panel1), Panel1);
+    const uint32_t fill = CheckBox1->isChecked() ? RgbOf(BackColor, Panel1) : WindowColor(Panel1);
     c.SetBrushColor(fill);
     c.SetPenColor(fill);
     c.FillRect({0, 0, w - 1, h - 1});

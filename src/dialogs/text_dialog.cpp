@@ -232,7 +232,7 @@ void TForm3::Panel1OnPaint(Canvas &c)
 {
     const int cw = Panel1->width(), ch = Panel1->height();
     c.SetMix(Mix::Overpaint);
-    const uint32_t fill = RgbOf(CheckBox1->isChecked() ? BackColor : WindowColor(Panel1), Panel1);
+    const uint32_t fill = CheckBox1->isChecked() ? RgbOf(BackColor, Panel1) : WindowColor(Panel1);
     c.SetBrushColor(fill);
     c.SetPenColor(fill);
     c.FillRect({0, 0, cw - 1, ch - 1});
