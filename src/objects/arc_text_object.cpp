@@ -112,22 +112,42 @@ void TArcTextCtrlObject::Draw()
     rx += xw / 2;
     ry += ch / 2;
 
-    const QStringList chars = Characters(t);
-    const long double delta = (a2 - a1) / chars.size();
+    Placement &p = m_placed;
+    if (p.Text != t) {
+        p = Placement();
+        p.Text = t;
+        for (const QString &letter : Characters(t))
+            p.Letters.push_back({letter});
+    }
+    const bool moved = p.Start != a1 || p.End != a2 || p.Rx != rx || p.Ry != ry || p.Height != ch;
+    p.Start = a1;
+    p.End = a2;
+    p.Rx = rx;
+    p.Ry = ry;
+    p.Height = ch;
+    const qsizetype n = qsizetype(p.Letters.size());
+    const long double delta = (a2 - a1) / n;
     c.SetPenColor(RgbOf(TextColor));
-    for (qsizetype j = 0; j < chars.size(); ++j) {
-        const QString &ch1 = chars[j];
-        // The middle of the j-th of n equal slots.
-        const long double theta = a1 + delta / 2 + j * delta;
-        const long double sn = SinDeg(theta), cs = CosDeg(theta);
-        // The offset that centres the character on the curve, turned with it.
-        const int dx = (-c.TextWidth(ch1)) / 2, dy = (-ch) / 4;
-        const int offX = RoundToInt(dx * cs + dy * sn);
-        const int offY = RoundToInt(dy * cs - dx * sn);
-        c.SetCharDirection(RoundToInt(rx * cs), RoundToInt(-ry * sn));
+    for (qsizetype j = 0; j < n; ++j) {
+        Letter &l = p.Letters[size_t(j)];
+        const int width = c.TextWidth(l.Text);
+        if (moved || width != l.Width) {
+            // The middle of the j-th of n equal slots.
+            const long double theta = a1 + delta / 2 + j * delta;
+            const long double sn = SinDeg(theta), cs = CosDeg(theta);
+            // The offset that centres the character on the curve, turned with it.
+            const int dx = (-width) / 2, dy = (-ch) / 4;
+            const int offX = RoundToInt(dx * cs + dy * sn);
+            const int offY = RoundToInt(dy * cs - dx * sn);
+            l.Width = width;
+            l.DirX = RoundToInt(rx * cs);
+            l.DirY = RoundToInt(-ry * sn);
+            l.X = int64_t(RoundToInt(rx * sn)) + offX;
+            l.Y = int64_t(RoundToInt(ry * cs)) + offY - ch / 4;
+        }
+        c.SetCharDirection(l.DirX, l.DirY);
         c.SetCharMode(2);
-        const int ex = RoundToInt(rx * sn), ey = RoundToInt(ry * cs);
-        c.TextOut(Saturate(cx + ex + offX), Saturate(cy + ey + offY - ch / 4), ch1);
+        c.TextOut(Saturate(cx + l.X), Saturate(cy + l.Y), l.Text);
         c.SetCharDirection(1, 0);
         c.SetCharMode(1);
     }

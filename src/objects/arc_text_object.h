@@ -5,6 +5,8 @@
 #include "objects/ctrl_object.h"
 #include "objects/font_descr.h"
 
+#include <vector>
+
 // The runtime's trigonometry, in degrees.
 long double SinDeg(long double degrees);
 long double CosDeg(long double degrees);
@@ -31,4 +33,24 @@ public:
     bool Edit() override;
     QString Caption() override;
     void SaveToStream(Stream &s) override;
+
+private:
+    // The letters as placed at the last draw, about the centre, and what
+    // their places rest on: the same text on the same arc is drawn again
+    // without working out a sine or a cosine.
+    struct Letter
+    {
+        QString Text;
+        int Width = -1;
+        int64_t X = 0, Y = 0;
+        int DirX = 1, DirY = 0;
+    };
+    struct Placement
+    {
+        QString Text;
+        long double Start = 0, End = 0;
+        int Rx = 0, Ry = 0, Height = 0;
+        std::vector<Letter> Letters;
+    };
+    Placement m_placed;
 };

@@ -19,11 +19,19 @@ int32_t RoundToInt(long double v)
         return INT32_MAX;
     if (v <= -2147483648.0L)
         return INT32_MIN;
-    // Every draw converts each object's place through here, so no library
-    // call: for values of this size the whole part and the rest are exact.
-    const int64_t whole = int64_t(v);
-    const long double rest = v - (long double)whole;
-    return int32_t(rest >= 0.5L ? whole + 1 : rest <= -0.5L ? whole - 1 : whole);
+    // Every draw converts each object's place through here, so neither a
+    // library call nor a change of the FPU's rounding mode, which a plain
+    // conversion of a long double makes twice. Adding and taking away 2^63
+    // rounds the magnitude to the nearest whole number with ties to even,
+    // exactly for values of this size; a tie that went down goes up. The
+    // whole number is exact in a double, whose conversion truncates without
+    // a mode.
+    const long double magnitude = v < 0 ? -v : v;
+    long double whole = (magnitude + 0x1p63L) - 0x1p63L;
+    if (magnitude - whole == 0.5L)
+        whole += 1;
+    const int64_t rounded = int64_t(double(whole));
+    return int32_t(v < 0 ? -rounded : rounded);
 }
 
 namespace {

@@ -309,17 +309,22 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
-    QTransform turn;
-    turn.translate(origin.x(), origin.y());
-    if (!upright)
-        turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+    // Worked out only where it is needed: a turned text that is kept as
+    // pixels is copied without it.
+    const auto turn = [&] {
+        QTransform t;
+        t.translate(origin.x(), origin.y());
+        if (!upright)
+            t.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+        return t;
+    };
     // A text that lies inside the clip box needs no clip: a vector device
     // writes none, and it is one clip change less for a window. A pixel
     // takes any glyph that touches it, smoothed or placed between pixels;
     // a vector device shows nothing finer than half its unit.
     const std::optional<TRect> clip = m_clip;
     if (glyphs && m_clip) {
-        const QRectF ink = turn.mapRect(glyphs->Ink);
+        const QRectF ink = turn().mapRect(glyphs->Ink);
         const QRectF box = ToQt(*m_clip);
         if (CanInvert() ? box.contains(ink.adjusted(-1, -1, 1, 1).toAlignedRect()) : box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink))
             m_clip.reset();
@@ -348,14 +353,14 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
         } else {
             // No transform for upright text, so that the next call need not undo one.
             if (!upright)
-                m_painter.setTransform(turn);
+                m_painter.setTransform(turn());
             for (const QGlyphRun &run : glyphs->Runs)
                 m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
         }
     } else if (upright) {
         m_painter.drawText(origin, text);
     } else if (m_charMode == 2) {
-        m_painter.setTransform(turn);
+        m_painter.setTransform(turn());
         m_painter.drawText(QPointF(0, 0), text);
     } else {
         // Upright characters, each one advancing along the direction.
@@ -374,11 +379,13 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     Drawn();
 }
 
-const QPainterCanvas::ShapedGlyphs::Turned &QPainterCanvas::TurnedPixels(ShapedGlyphs &glyphs, const QTransform &turn, const QColor &color)
+template <typename Turn>
+const QPainterCanvas::ShapedGlyphs::Turned &QPainterCanvas::TurnedPixels(ShapedGlyphs &glyphs, const Turn &turnOf, const QColor &color)
 {
     const auto key = std::make_pair(qint64(m_dirX) << 32 | quint32(m_dirY), color.rgb());
     if (auto it = glyphs.TurnedPixels.constFind(key); it != glyphs.TurnedPixels.cend())
         return *it;
+    const QTransform turn = turnOf();
     // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
     // that the pixels are the same.
     const QTransform rotation(turn.m11(), turn.m12(), turn.m21(), turn.m22(), 0, 0);

@@ -143,7 +143,9 @@ private:
     // not plain.
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
     // The pixels of a text turned by the canvas direction, kept per direction and colour.
-    const ShapedGlyphs::Turned &TurnedPixels(ShapedGlyphs &glyphs, const QTransform &turn, const QColor &color);
+    // Turn gives the transform that draws the text in place.
+    template <typename Turn>
+    const ShapedGlyphs::Turned &TurnedPixels(ShapedGlyphs &glyphs, const Turn &turn, const QColor &color);
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;

@@ -506,3 +506,57 @@ TEST(ArcTextObject, PixelsFollowTheEllipse)
     }
     EXPECT_EQ(img.pixel(cx, 299 - cy), qRgb(255, 255, 255)); // the middle stays free
 }
+
+namespace {
+
+// A recording canvas whose characters are as wide as the test says.
+struct MeasuredCanvas : RecordingCanvas
+{
+    int Width = CharWidth;
+    int TextWidth(const QString &text) override { return Width * int(text.size()); }
+};
+
+} // namespace
+
+TEST(ArcTextObject, ARedrawAfterAChangePlacesTheLettersAsAFreshObjectDoes)
+{
+    const struct {
+        const char *what;
+        void (*change)(TArcTextCtrlObject &o, MeasuredCanvas &canvas);
+    } cases[] = {
+        {"nothing", [](TArcTextCtrlObject &, MeasuredCanvas &) {}},
+        {"the start angle", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.StartAngle = 200; }},
+        {"the end angle", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.EndAngle = 10.5L; }},
+        {"a letter", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.Text = QStringLiteral("abd"); }},
+        {"one letter more", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.Text = QStringLiteral("abcd"); }},
+        {"a pair of surrogates", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.Text = QStringLiteral("a\U0001F600c"); }},
+        {"the width", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.W = 3000; }},
+        {"the height", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.H = 1200; }},
+        {"the place alone", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.X += 500; o.Y -= 300; }},
+        {"the width of the letters", [](TArcTextCtrlObject &, MeasuredCanvas &canvas) { canvas.Width = 13; }},
+    };
+    for (const auto &c : cases) {
+        RecordingView view(1000, 1000);
+        MeasuredCanvas canvas;
+        PrinterCanvas = &canvas;
+        auto o = MakeArc(QStringLiteral("abc"));
+        o->Draw();
+        c.change(*o, canvas);
+        canvas.Calls.clear();
+        o->Draw();
+        const QStringList redrawn = canvas.Calls;
+
+        auto fresh = MakeArc(QString());
+        fresh->X = o->X;
+        fresh->Y = o->Y;
+        fresh->W = o->W;
+        fresh->H = o->H;
+        fresh->Text = o->Text;
+        fresh->StartAngle = o->StartAngle;
+        fresh->EndAngle = o->EndAngle;
+        canvas.Calls.clear();
+        fresh->Draw();
+        EXPECT_EQ(redrawn.join(u'\n'), canvas.Calls.join(u'\n')) << c.what;
+        EXPECT_EQ(canvas.CallsOf(QStringLiteral("TextOut(")).size(), fresh->Text == QStringLiteral("abcd") ? 4 : 3) << c.what;
+    }
+}

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 TEST(ViewTransform, ConversionsRoundHalvesAwayFromZero)
 {
     RecordingView view(400, 400, 10, 0);
@@ -22,6 +25,20 @@ TEST(ViewTransform, ConversionsRoundHalvesAwayFromZero)
         o.W = c.w;
         EXPECT_EQ(o.GetWidth(), c.px) << c.w;
     }
+}
+
+TEST(ViewTransform, RoundingTakesHalvesAwayFromZeroAndSaturates)
+{
+    const struct { long double v; int32_t rounded; } cases[] = {
+        {0.5L, 1}, {-0.5L, -1}, {1.5L, 2}, {2.5L, 3}, {-2.5L, -3}, {-0.0L, 0}, {0.25L, 0}, {-0.75L, -1},
+        {std::nextafter(0.5L, 0.0L), 0}, {std::nextafter(2.5L, 0.0L), 2}, {std::nextafter(-2.5L, 0.0L), -2},
+        {std::nextafter(2.5L, 3.0L), 3}, {123456789.5L, 123456790}, {-123456788.5L, -123456789},
+        {2147483646.5L, INT32_MAX}, {2147483647.4L, INT32_MAX}, {1e30L, INT32_MAX},
+        {-2147483647.5L, INT32_MIN}, {-2147483647.6L, INT32_MIN}, {-2147483647.4L, -2147483647}, {-1e30L, INT32_MIN},
+        {std::numeric_limits<long double>::quiet_NaN(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoundToInt(c.v), c.rounded) << double(c.v);
 }
 
 TEST(ViewTransform, ZeroScaleAndHugeValuesAreSafe)
