@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts) : m_painter(painter), m_shapedLimit(shapedTexts)
+QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype uprightBytes)
+    : m_painter(painter), m_maxUprightBytes(uprightBytes), m_shapedLimit(shapedTexts)
 {
     // Stretched pictures kept, in kilobytes.
     m_stretched.setMaxCost(32 * 1024);
@@ -309,8 +310,8 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
-    // Worked out only where it is needed: a turned text that is kept as
-    // pixels is copied without it.
+    // Worked out only where it is needed: a text kept as pixels is copied
+    // without it.
     const auto turn = [&] {
         QTransform t;
         t.translate(origin.x(), origin.y());
@@ -318,12 +319,21 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
             t.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
         return t;
     };
+    const ShapedGlyphs::Kept *kept = glyphs && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive()
+                                         ? PixelsOf(*glyphs, upright, turn, QColor::fromRgb(m_penColor))
+                                         : nullptr;
     // A text that lies inside the clip box needs no clip: a vector device
     // writes none, and it is one clip change less for a window. A pixel
     // takes any glyph that touches it, smoothed or placed between pixels;
-    // a vector device shows nothing finer than half its unit.
+    // a vector device shows nothing finer than half its unit. Kept pixels
+    // are cut to the box instead, which changes no clip either.
     const std::optional<TRect> clip = m_clip;
-    if (glyphs && m_clip) {
+    QRect at, part;
+    if (kept) {
+        at = QRect(origin.toPoint() + kept->Corner, kept->Pixels.size());
+        part = m_clip ? (at & ToQt(*m_clip)) : at;
+        m_clip.reset();
+    } else if (glyphs && m_clip) {
         const QRectF ink = turn().mapRect(glyphs->Ink);
         const QRectF box = ToQt(*m_clip);
         if (CanInvert() ? box.contains(ink.adjusted(-1, -1, 1, 1).toAlignedRect()) : box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink))
@@ -333,6 +343,12 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     m_clip = clip;
     if (!c)
         return;
+    if (kept) {
+        if (!part.isEmpty())
+            m_painter.drawImage(part.topLeft(), kept->Pixels, part.translated(-at.topLeft()));
+        Drawn();
+        return;
+    }
     // Text takes only the colour of the pen: the rest stays for the figures
     // around it, which a vector device then need not write again.
     QPen pen = m_painter.pen();
@@ -344,19 +360,11 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     if (!glyphs)
         m_painter.setFont(m_font);
     if (glyphs) {
-        if (!upright && CanInvert() && m_mix == Mix::Overpaint) {
-            // Qt keeps glyph images for a few turns of a font only, and the
-            // letters along an arc each have a turn of their own: each would
-            // be rendered anew on every draw.
-            const ShapedGlyphs::Turned &turned = TurnedPixels(*glyphs, turn, *c);
-            m_painter.drawImage(origin.toPoint() + turned.Corner, turned.Pixels);
-        } else {
-            // No transform for upright text, so that the next call need not undo one.
-            if (!upright)
-                m_painter.setTransform(turn());
-            for (const QGlyphRun &run : glyphs->Runs)
-                m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
-        }
+        // No transform for upright text, so that the next call need not undo one.
+        if (!upright)
+            m_painter.setTransform(turn());
+        for (const QGlyphRun &run : glyphs->Runs)
+            m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
     } else if (upright) {
         m_painter.drawText(origin, text);
     } else if (m_charMode == 2) {
@@ -380,32 +388,44 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
 }
 
 template <typename Turn>
-const QPainterCanvas::ShapedGlyphs::Turned &QPainterCanvas::TurnedPixels(ShapedGlyphs &glyphs, const Turn &turnOf, const QColor &color)
+const QPainterCanvas::ShapedGlyphs::Kept *QPainterCanvas::PixelsOf(ShapedGlyphs &glyphs, bool upright, const Turn &turnOf, const QColor &color)
 {
     const auto key = std::make_pair(qint64(m_dirX) << 32 | quint32(m_dirY), color.rgb());
-    if (auto it = glyphs.TurnedPixels.constFind(key); it != glyphs.TurnedPixels.cend())
-        return *it;
-    const QTransform turn = turnOf();
+    if (auto it = glyphs.KeptPixels.constFind(key); it != glyphs.KeptPixels.cend())
+        return &*it;
     // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
     // that the pixels are the same.
+    const QTransform turn = turnOf();
     const QTransform rotation(turn.m11(), turn.m12(), turn.m21(), turn.m22(), 0, 0);
-    const QRect box = rotation.mapRect(glyphs.Ink).toAlignedRect().adjusted(-2, -2, 2, 2);
-    ShapedGlyphs::Turned turned;
-    turned.Corner = box.topLeft();
-    turned.Pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect box = rotation.mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const qsizetype bytes = qsizetype(box.width()) * box.height() * 4;
+    // One large text must not take the room of many.
+    if (upright && (bytes > MaxUprightTextBytes || *m_uprightBytes + bytes > m_maxUprightBytes))
+        return nullptr;
+    ShapedGlyphs::Kept kept;
+    kept.Corner = box.topLeft();
+    kept.Pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
     const QPaintDevice *device = m_painter.device();
-    turned.Pixels.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-    turned.Pixels.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
-    turned.Pixels.fill(Qt::transparent);
-    QPainter p(&turned.Pixels);
-    p.setRenderHints(m_painter.renderHints());
+    kept.Pixels.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    kept.Pixels.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    kept.Pixels.fill(Qt::transparent);
+    QPainter p(&kept.Pixels);
+    // The hints the canvas draws text with.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(color);
     p.setTransform(rotation * QTransform::fromTranslate(-box.left(), -box.top()));
     for (const QGlyphRun &run : glyphs.Runs)
         p.drawGlyphRun(QPointF(0, 0), run);
     p.end();
-    m_turnedBytes += turned.Pixels.sizeInBytes();
-    return *glyphs.TurnedPixels.insert(key, turned);
+    if (upright) {
+        glyphs.UprightBudget = m_uprightBytes;
+        glyphs.UprightBytes += bytes;
+        *m_uprightBytes += bytes;
+    } else {
+        m_turnedBytes += bytes;
+    }
+    return &*glyphs.KeptPixels.insert(key, kept);
 }
 
 int QPainterCanvas::TextWidth(const QString &text)

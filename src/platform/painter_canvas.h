@@ -22,7 +22,8 @@
 // measuring it and then drawing it, or drawing it again, shapes it no more.
 // The widths of at most shapedTexts texts are kept (beyond that the canvas
 // starts afresh), the glyphs of the quarter of them drawn last. On pixels a
-// turned text is kept as drawn, per direction and colour, and copied.
+// text is kept as drawn, per direction and colour, and copied: Qt blends a
+// glyph pixel by pixel, and keeps the images of a few turns of a font only.
 #include "platform/canvas.h"
 
 #include <QColor>
@@ -43,7 +44,9 @@ class QPainter;
 class QPainterCanvas : public Canvas
 {
 public:
-    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16);
+    // At most shapedTexts texts are kept shaped, and upright texts are kept
+    // as pixels up to uprightBytes.
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype uprightBytes = 32 << 20);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -114,16 +117,28 @@ private:
     // a baseline through (0, 0) in Qt pixels, and the box they may cover.
     struct ShapedGlyphs
     {
+        ShapedGlyphs() = default;
+        ShapedGlyphs(const ShapedGlyphs &) = delete;
+        ShapedGlyphs &operator=(const ShapedGlyphs &) = delete;
+        ~ShapedGlyphs()
+        {
+            if (UprightBudget)
+                *UprightBudget -= UprightBytes;
+        }
         QList<QGlyphRun> Runs;
         QRectF Ink;
-        // The text as drawn turned on pixels, by direction and colour: its
-        // pixels over transparency and where their corner lies from the origin.
-        struct Turned
+        // The text as drawn on pixels, by direction and colour: its pixels
+        // over transparency and where their corner lies from the origin.
+        struct Kept
         {
             QImage Pixels;
             QPoint Corner;
         };
-        QHash<std::pair<qint64, QRgb>, Turned> TurnedPixels; // by (dx, dy) and colour
+        QHash<std::pair<qint64, QRgb>, Kept> KeptPixels; // by (dx, dy) and colour
+        // What its upright pixels take of the canvas's budget for them,
+        // given back when the shape is dropped.
+        std::shared_ptr<qsizetype> UprightBudget;
+        qsizetype UprightBytes = 0;
     };
     struct ShapedFont
     {
@@ -142,10 +157,11 @@ private:
     // The glyphs of a text, shaped now unless kept; none for a text that is
     // not plain.
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
-    // The pixels of a text turned by the canvas direction, kept per direction and colour.
-    // Turn gives the transform that draws the text in place.
+    // The pixels of a text in the canvas direction, kept per direction and
+    // colour; none for an upright text beyond the budget for them. Turn
+    // gives the transform that draws the text in place.
     template <typename Turn>
-    const ShapedGlyphs::Turned &TurnedPixels(ShapedGlyphs &glyphs, const Turn &turn, const QColor &color);
+    const ShapedGlyphs::Kept *PixelsOf(ShapedGlyphs &glyphs, bool upright, const Turn &turn, const QColor &color);
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
@@ -199,5 +215,11 @@ private:
     // The pixels kept of turned texts, which beyond a bound start afresh too.
     static constexpr qsizetype MaxTurnedBytes = 32 << 20;
     qsizetype m_turnedBytes = 0;
+    // Upright texts are kept as pixels up to a bound of their own, beyond
+    // which they are drawn as glyphs: a surface with more text than that
+    // draws as it did rather than making its pixels anew on every repaint.
+    qsizetype m_maxUprightBytes;
+    static constexpr qsizetype MaxUprightTextBytes = 1 << 20;
+    std::shared_ptr<qsizetype> m_uprightBytes = std::make_shared<qsizetype>(0);
     int m_shapedLimit;
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -384,18 +385,91 @@ TEST_F(CanvasTest, KeptTurnedLettersFollowTheLetterTheFontAndTheColour)
     }
 }
 
-TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredRight)
+TEST(PainterCanvasKeptTexts, KeptPixelsAreThePixelsTheGlyphsGive)
 {
-    QImage image = MakeImage(200, 40);
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter, 4);
+    // A text copied from its kept pixels, the first time and again, and cut
+    // by clip boxes on each side, against the glyphs drawn in place with
+    // nothing kept. On white the pixels are the same; over other colours a
+    // smoothed edge pixel may come out one level apart, as the copy blends
+    // the text's own rounded pixels.
+    auto shaded = [](QImage image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 255 / 159, (x + 3 * y) % 256, y * 255 / 59));
+        return image;
+    };
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPointSize(8);
+    serif.setItalic(true);
+    QFont bold = Sans(12);
+    bold.setBold(true);
+    const struct {
+        QFont font;
+        const char *text;
+        int x, y;
+        uint32_t color;
+        std::optional<TRect> clip;
+        bool shows;
+    } cases[] = {
+        {Sans(7), "Object 1234", 3, 5, Black, {}, true},
+        {serif, "has two lines,\xC3\x85g", 10, 20, 0x0000FF, {}, true},
+        {bold, "Wg|\xC3\x89" "fi", 1, 30, 0xFF8000, TRect{5, 28, 60, 45}, true},
+        {Sans(20), "Wide Wg", -7, 2, Black, TRect{0, 0, 159, 59}, true},
+        {Sans(20), "Cut", 40, 10, 0x808080, TRect{45, 15, 70, 25}, true},
+        {Sans(10), "outside", 10, 10, Black, TRect{140, 40, 150, 50}, false},
+    };
+    for (const bool white : {true, false}) {
+        const QImage background = white ? MakeImage(160, 60) : shaded(MakeImage(160, 60));
+        for (const auto &c : cases) {
+            QImage direct = background, kept = background;
+            QPainter directPainter(&direct), keptPainter(&kept);
+            QPainterCanvas glyphs(directPainter, 1 << 16, 0), pixels(keptPainter);
+            for (QPainterCanvas *canvas : {&glyphs, &pixels}) {
+                canvas->SetFont(c.font);
+                canvas->SetPenColor(c.color);
+                if (c.clip)
+                    canvas->SetClip(*c.clip);
+                canvas->TextOut(c.x, c.y, QString::fromUtf8(c.text));
+                canvas->TextOut(c.x + 30, c.y + 17, QString::fromUtf8(c.text));
+            }
+            directPainter.end();
+            keptPainter.end();
+            EXPECT_EQ(direct != background, c.shows) << c.text;
+            if (white) {
+                EXPECT_EQ(kept, direct) << c.text;
+                continue;
+            }
+            int apart = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
+                    apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(apart, 1) << c.text;
+        }
+    }
+}
+
+TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredAndDrawnRight)
+{
+    // Few shapes kept, and pixels for about two texts: the rest are drawn
+    // as glyphs, and a dropped shape gives its pixels' room back.
+    QImage image = MakeImage(200, 40), direct = MakeImage(200, 40);
+    QPainter painter(&image), directPainter(&direct);
+    QPainterCanvas canvas(painter, 4, 12000), glyphs(directPainter, 4, 0);
     canvas.SetFont(Sans(10));
+    glyphs.SetFont(Sans(10));
     const QFontMetrics fm(Sans(10), &image);
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 20; ++i) {
             const QString text = QString(QChar(u'a' + i)).repeated(i + 1);
             EXPECT_EQ(canvas.TextWidth(text), fm.horizontalAdvance(text)) << text.toStdString();
+            image.fill(Qt::white);
+            direct.fill(Qt::white);
             canvas.TextOut(0, 10, text);
+            glyphs.TextOut(0, 10, text);
+            EXPECT_EQ(image, direct) << text.toStdString();
         }
 }
 
