@@ -51,22 +51,6 @@ TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
     RecordVersion = 2;
 }
 
-namespace {
-
-// The characters one by one; a pair of surrogates is one character.
-QStringList Characters(const QString &t)
-{
-    QStringList chars;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const qsizetype n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
-        chars << t.mid(i, n);
-        i += n - 1;
-    }
-    return chars;
-}
-
-} // namespace
-
 void TArcTextCtrlObject::Draw()
 {
     Canvas &c = GetCanvas();
@@ -116,8 +100,15 @@ void TArcTextCtrlObject::Draw()
     if (p.Text != t) {
         p = Placement();
         p.Text = t;
-        for (const QString &letter : Characters(t))
-            p.Letters.push_back({letter});
+        // The characters one by one; a pair of surrogates is one character.
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const int n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+            Letter letter;
+            letter.At = i;
+            letter.Size = n;
+            p.Letters.push_back(letter);
+            i += n - 1;
+        }
     }
     const bool moved = p.Start != a1 || p.End != a2 || p.Rx != rx || p.Ry != ry || p.Height != ch;
     p.Start = a1;
@@ -130,7 +121,8 @@ void TArcTextCtrlObject::Draw()
     c.SetPenColor(RgbOf(TextColor));
     for (qsizetype j = 0; j < n; ++j) {
         Letter &l = p.Letters[size_t(j)];
-        const int width = c.TextWidth(l.Text);
+        const QString letter = t.mid(l.At, l.Size);
+        const int width = c.TextWidth(letter);
         if (moved || width != l.Width) {
             // The middle of the j-th of n equal slots.
             const long double theta = a1 + delta / 2 + j * delta;
@@ -147,7 +139,7 @@ void TArcTextCtrlObject::Draw()
         }
         c.SetCharDirection(l.DirX, l.DirY);
         c.SetCharMode(2);
-        c.TextOut(Saturate(cx + l.X), Saturate(cy + l.Y), l.Text);
+        c.TextOut(Saturate(cx + l.X), Saturate(cy + l.Y), letter);
         c.SetCharDirection(1, 0);
         c.SetCharMode(1);
     }

@@ -40,7 +40,10 @@ private:
     // without working out a sine or a cosine.
     struct Letter
     {
-        QString Text;
+        // Where in the text the letter stands: a string each would make
+        // thousands of small blocks to free with a large document.
+        qsizetype At = 0;
+        int Size = 1;
         int Width = -1;
         int64_t X = 0, Y = 0;
         int DirX = 1, DirY = 0;
