@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype uprightBytes)
-    : m_painter(painter), m_maxUprightBytes(uprightBytes), m_shapedLimit(shapedTexts)
+QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype keptBytes)
+    : m_painter(painter), m_maxKeptBytes(keptBytes), m_shapedLimit(shapedTexts)
 {
     // Stretched pictures kept, in kilobytes.
     m_stretched.setMaxCost(32 * 1024);
@@ -212,10 +212,9 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
 {
     const QPaintDevice *device = m_painter.device();
     const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit || m_turnedBytes > MaxTurnedBytes) {
+    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
         m_shapes.clear();
         m_shapedCount = 0;
-        m_turnedBytes = 0;
         m_shapesDpi = dpi;
         m_lastShapes = nullptr;
     }
@@ -312,15 +311,9 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
     // Worked out only where it is needed: a text kept as pixels is copied
     // without it.
-    const auto turn = [&] {
-        QTransform t;
-        t.translate(origin.x(), origin.y());
-        if (!upright)
-            t.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
-        return t;
-    };
+    const auto turn = [&] { return Turn() * QTransform::fromTranslate(origin.x(), origin.y()); };
     const ShapedGlyphs::Kept *kept = glyphs && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive()
-                                         ? PixelsOf(*glyphs, upright, turn, QColor::fromRgb(m_penColor))
+                                         ? PixelsOf(*glyphs, QColor::fromRgb(m_penColor))
                                          : nullptr;
     // A text that lies inside the clip box needs no clip: a vector device
     // writes none, and it is one clip change less for a window. A pixel
@@ -387,20 +380,26 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     Drawn();
 }
 
-template <typename Turn>
-const QPainterCanvas::ShapedGlyphs::Kept *QPainterCanvas::PixelsOf(ShapedGlyphs &glyphs, bool upright, const Turn &turnOf, const QColor &color)
+QTransform QPainterCanvas::Turn() const
+{
+    QTransform turn;
+    if (m_dirX <= 0 || m_dirY != 0)
+        turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+    return turn;
+}
+
+const QPainterCanvas::ShapedGlyphs::Kept *QPainterCanvas::PixelsOf(ShapedGlyphs &glyphs, const QColor &color)
 {
     const auto key = std::make_pair(qint64(m_dirX) << 32 | quint32(m_dirY), color.rgb());
     if (auto it = glyphs.KeptPixels.constFind(key); it != glyphs.KeptPixels.cend())
         return &*it;
     // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
     // that the pixels are the same.
-    const QTransform turn = turnOf();
-    const QTransform rotation(turn.m11(), turn.m12(), turn.m21(), turn.m22(), 0, 0);
-    const QRect box = rotation.mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QTransform turn = Turn();
+    const QRect box = turn.mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
     const qsizetype bytes = qsizetype(box.width()) * box.height() * 4;
     // One large text must not take the room of many.
-    if (upright && (bytes > MaxUprightTextBytes || *m_uprightBytes + bytes > m_maxUprightBytes))
+    if (bytes > MaxKeptTextBytes || *m_keptBytes + bytes > m_maxKeptBytes)
         return nullptr;
     ShapedGlyphs::Kept kept;
     kept.Corner = box.topLeft();
@@ -414,17 +413,13 @@ const QPainterCanvas::ShapedGlyphs::Kept *QPainterCanvas::PixelsOf(ShapedGlyphs 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(color);
-    p.setTransform(rotation * QTransform::fromTranslate(-box.left(), -box.top()));
+    p.setTransform(turn * QTransform::fromTranslate(-box.left(), -box.top()));
     for (const QGlyphRun &run : glyphs.Runs)
         p.drawGlyphRun(QPointF(0, 0), run);
     p.end();
-    if (upright) {
-        glyphs.UprightBudget = m_uprightBytes;
-        glyphs.UprightBytes += bytes;
-        *m_uprightBytes += bytes;
-    } else {
-        m_turnedBytes += bytes;
-    }
+    glyphs.Budget = m_keptBytes;
+    glyphs.KeptBytes += bytes;
+    *m_keptBytes += bytes;
     return &*glyphs.KeptPixels.insert(key, kept);
 }
 

@@ -35,6 +35,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegion>
+#include <QTransform>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -44,9 +45,9 @@ class QPainter;
 class QPainterCanvas : public Canvas
 {
 public:
-    // At most shapedTexts texts are kept shaped, and upright texts are kept
-    // as pixels up to uprightBytes.
-    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype uprightBytes = 32 << 20);
+    // At most shapedTexts texts are kept shaped, and texts are kept as
+    // pixels up to keptBytes.
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 48 << 20);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -122,8 +123,8 @@ private:
         ShapedGlyphs &operator=(const ShapedGlyphs &) = delete;
         ~ShapedGlyphs()
         {
-            if (UprightBudget)
-                *UprightBudget -= UprightBytes;
+            if (Budget)
+                *Budget -= KeptBytes;
         }
         QList<QGlyphRun> Runs;
         QRectF Ink;
@@ -135,10 +136,10 @@ private:
             QPoint Corner;
         };
         QHash<std::pair<qint64, QRgb>, Kept> KeptPixels; // by (dx, dy) and colour
-        // What its upright pixels take of the canvas's budget for them,
-        // given back when the shape is dropped.
-        std::shared_ptr<qsizetype> UprightBudget;
-        qsizetype UprightBytes = 0;
+        // What its pixels take of the canvas's budget for them, given back
+        // when the shape is dropped.
+        std::shared_ptr<qsizetype> Budget;
+        qsizetype KeptBytes = 0;
     };
     struct ShapedFont
     {
@@ -157,11 +158,11 @@ private:
     // The glyphs of a text, shaped now unless kept; none for a text that is
     // not plain.
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
+    // The turn of the canvas direction, about the origin.
+    QTransform Turn() const;
     // The pixels of a text in the canvas direction, kept per direction and
-    // colour; none for an upright text beyond the budget for them. Turn
-    // gives the transform that draws the text in place.
-    template <typename Turn>
-    const ShapedGlyphs::Kept *PixelsOf(ShapedGlyphs &glyphs, bool upright, const Turn &turn, const QColor &color);
+    // colour; none beyond the budget for them.
+    const ShapedGlyphs::Kept *PixelsOf(ShapedGlyphs &glyphs, const QColor &color);
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
@@ -212,14 +213,11 @@ private:
     ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
-    // The pixels kept of turned texts, which beyond a bound start afresh too.
-    static constexpr qsizetype MaxTurnedBytes = 32 << 20;
-    qsizetype m_turnedBytes = 0;
-    // Upright texts are kept as pixels up to a bound of their own, beyond
-    // which they are drawn as glyphs: a surface with more text than that
-    // draws as it did rather than making its pixels anew on every repaint.
-    qsizetype m_maxUprightBytes;
-    static constexpr qsizetype MaxUprightTextBytes = 1 << 20;
-    std::shared_ptr<qsizetype> m_uprightBytes = std::make_shared<qsizetype>(0);
+    // Texts are kept as pixels up to a bound, beyond which they are drawn as
+    // glyphs: a surface with more text than that draws as it did rather than
+    // making its pixels anew on every repaint.
+    qsizetype m_maxKeptBytes;
+    static constexpr qsizetype MaxKeptTextBytes = 1 << 20;
+    std::shared_ptr<qsizetype> m_keptBytes = std::make_shared<qsizetype>(0);
     int m_shapedLimit;
 };
