@@ -53,11 +53,8 @@ void SetTextColour(QWidget *w, uint32_t rgb)
 QStringList Glyphs(const QString &s)
 {
     QStringList glyphs;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
-        glyphs << s.mid(i, n);
-        i += n - 1;
-    }
+    for (qsizetype i = 0; i < s.size(); i += glyphs.last().size())
+        glyphs << s.mid(i, CharacterUnits(s, i));
     return glyphs;
 }
 

@@ -100,14 +100,11 @@ void TArcTextCtrlObject::Draw()
     if (p.Text != t) {
         p = Placement();
         p.Text = t;
-        // The characters one by one; a pair of surrogates is one character.
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const int n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+        for (qsizetype i = 0; i < t.size(); i += p.Letters.back().Size) {
             Letter letter;
             letter.At = i;
-            letter.Size = n;
+            letter.Size = int(CharacterUnits(t, i));
             p.Letters.push_back(letter);
-            i += n - 1;
         }
     }
     const bool moved = p.Start != a1 || p.End != a2 || p.Rx != rx || p.Ry != ry || p.Height != ch;

@@ -1,5 +1,7 @@
 #include "platform/painter_canvas.h"
 
+#include "platform/text_codec.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -369,12 +371,10 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
         const double length = std::hypot(double(m_dirX), double(m_dirY));
         const QPointF step(m_dirX / length, -m_dirY / length);
         double advance = 0;
-        for (int i = 0; i < text.size(); ++i) {
-            const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString ch = text.mid(i, n);
+        for (qsizetype i = 0; i < text.size(); i += CharacterUnits(text, i)) {
+            const QString ch = text.mid(i, CharacterUnits(text, i));
             m_painter.drawText(origin + step * advance, ch);
             advance += fm.horizontalAdvance(ch);
-            i += n - 1;
         }
     }
     Drawn();

@@ -21,12 +21,6 @@ const char16_t Cp850High[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// The UTF-16 units of the character that starts at I.
-qsizetype CharacterUnits(QStringView s, qsizetype i)
-{
-    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
-}
-
 // The code page 850 byte of Ch, or 0 when it has none.
 char Cp850Code(QChar ch)
 {
@@ -39,6 +33,11 @@ char Cp850Code(QChar ch)
 }
 
 } // namespace
+
+qsizetype CharacterUnits(QStringView s, qsizetype i)
+{
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
 
 qsizetype CharacterCount(QStringView s)
 {

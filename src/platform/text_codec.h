@@ -29,6 +29,8 @@ QStringList SplitTextLines(const QByteArray &data);
 
 // Characters are code points: a pair of surrogates counts as one and is
 // never split.
+// The UTF-16 units (1 or 2) of the character that starts at index I.
+qsizetype CharacterUnits(QStringView s, qsizetype i);
 qsizetype CharacterCount(QStringView s);
 // The UTF-16 index behind the first N characters of S (its size when S is shorter).
 qsizetype CharacterOffset(QStringView s, qsizetype n);
