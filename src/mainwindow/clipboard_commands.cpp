@@ -27,6 +27,16 @@ void CopyRecord(QBuffer &clipboard, TCtrlObject &obj)
     obj.SaveToStream(s);
 }
 
+// An insert command: an object of kind T placed by the user, unless the
+// label has no size yet.
+template <typename T>
+void InsertNew(TForm1 &form, TMessage &message)
+{
+    message.Handled = 1;
+    if (!form.RefusedWithoutSize())
+        form.ADDOBJECT(TCtrlObject::CreateInteractive<T>(form.Panel1));
+}
+
 } // namespace
 
 bool TForm1::RefusedWithoutSize()
@@ -67,13 +77,7 @@ void TForm1::PasteCommand(TMessage &message)
     Panel1->InvalidateAll();
 }
 
-void TForm1::InsertTextCommand(TMessage &message)
-{
-    message.Handled = 1;
-    if (RefusedWithoutSize())
-        return;
-    ADDOBJECT(TCtrlObject::CreateInteractive<TTextCtrlObject>(Panel1));
-}
+void TForm1::InsertTextCommand(TMessage &message) { InsertNew<TTextCtrlObject>(*this, message); }
 
 void TForm1::InsertBitmapCommand(TMessage &message)
 {
@@ -86,29 +90,11 @@ void TForm1::InsertBitmapCommand(TMessage &message)
         ADDOBJECT(TBitmapCtrlObject::CreateFromFile(dialog.FileName, Panel1));
 }
 
-void TForm1::InsertTextAreaCommand(TMessage &message)
-{
-    message.Handled = 1;
-    if (RefusedWithoutSize())
-        return;
-    ADDOBJECT(TCtrlObject::CreateInteractive<TTextAreaCtrlObject>(Panel1));
-}
+void TForm1::InsertTextAreaCommand(TMessage &message) { InsertNew<TTextAreaCtrlObject>(*this, message); }
 
-void TForm1::InsertShapeCommand(TMessage &message)
-{
-    message.Handled = 1;
-    if (RefusedWithoutSize())
-        return;
-    ADDOBJECT(TCtrlObject::CreateInteractive<TGeometricCtrlObject>(Panel1));
-}
+void TForm1::InsertShapeCommand(TMessage &message) { InsertNew<TGeometricCtrlObject>(*this, message); }
 
-void TForm1::InsertArcTextCommand(TMessage &message)
-{
-    message.Handled = 1;
-    if (RefusedWithoutSize())
-        return;
-    ADDOBJECT(TCtrlObject::CreateInteractive<TArcTextCtrlObject>(Panel1));
-}
+void TForm1::InsertArcTextCommand(TMessage &message) { InsertNew<TArcTextCtrlObject>(*this, message); }
 
 void TForm1::PrintCommand(TMessage &message)
 {
