@@ -145,7 +145,7 @@ TEST(Backup, TheNoticeIsPaintedBeforeTheWorkStarts)
                 o->objectName().startsWith(QLatin1String("Form10"))) {
                 delayed = true;
                 auto *window = static_cast<QWindow *>(o);
-                const QRegion region = static_cast<QExposeEvent *>(e)->region();
+                const QRegion region(QRect(QPoint(), window->size()));
                 QTimer::singleShot(100, window, [window, region] {
                     QExposeEvent late(region);
                     QCoreApplication::sendEvent(window, &late);
