@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev libgtest-dev
-          fonts-dejavu-core fonts-dejavu-extra poppler-utils)
+          fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
