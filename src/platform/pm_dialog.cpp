@@ -1,40 +1,25 @@
-#include "platform/pm_dialog.h"
+#include "platform/pm_windows.h"
 
 #include "platform/application.h"
-#include "platform/color_select.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/text_codec.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <climits>
 #include <cstring>
+
+using namespace pm;
 
 namespace {
 
-// --- Window handles -------------------------------------------------------
-
-struct Window
-{
-    QPointer<QWidget> widget;
-    PFNWP proc = nullptr;
-    HWND owner = NULLHANDLE;
-    ULONG id = 0;
-    void *user = nullptr;
-};
-
 const char *const kHandle = "pmHandle";
-const char *const kMnemonic = "pmMnemonic";
 constexpr HWND FirstHandle = 0x10; // below lie the desktop and the placement pseudo-handles
 
 QHash<HWND, Window> &Windows()
@@ -42,42 +27,6 @@ QHash<HWND, Window> &Windows()
     static QHash<HWND, Window> windows;
     return windows;
 }
-
-Window *Find(HWND hwnd)
-{
-    auto it = Windows().find(hwnd);
-    return it == Windows().end() || !it->widget ? nullptr : &*it;
-}
-
-USHORT IdOf(HWND hwnd)
-{
-    const Window *w = Find(hwnd);
-    return w ? USHORT(w->id) : 0;
-}
-
-HWND AddWindow(QWidget *widget, PFNWP proc, HWND owner, ULONG id)
-{
-    static HWND next = FirstHandle;
-    auto &windows = Windows();
-    while (next < FirstHandle || windows.contains(next))
-        ++next;
-    const HWND h = next++;
-    windows.insert(h, Window{widget, proc ? proc : WinDefWindowProc, owner, id, nullptr});
-    widget->setProperty(kHandle, h);
-    QObject::connect(widget, &QObject::destroyed, [h] { Windows().remove(h); });
-    return h;
-}
-
-// PM marks a mnemonic with "~"; Qt with "&", which must be doubled when meant.
-QString MnemonicText(QString text, bool mnemonic)
-{
-    text = LiteralCaption(text);
-    if (mnemonic)
-        text.replace(u'~', u'&');
-    return text;
-}
-
-// --- The dialog frame -----------------------------------------------------
 
 class PmDialog : public QDialog
 {
@@ -120,42 +69,6 @@ PmDialog *DialogOf(HWND hwnd)
     return w ? dynamic_cast<PmDialog *>(w->widget.data()) : nullptr;
 }
 
-// --- Predefined classes ---------------------------------------------------
-
-MRESULT SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    auto *spin = qobject_cast<QSpinBox *>(WinWidget(hwnd));
-    if (!spin)
-        return 0;
-    switch (msg) {
-    case SPBM_SETCURRENTVALUE:
-        spin->setValue(LONG(LONGFROMMP(mp1)));
-        return 1;
-    case SPBM_QUERYVALUE: {
-        auto *value = static_cast<LONG *>(PVOIDFROMMP(mp1));
-        if (!value)
-            return 0;
-        if (SHORT2FROMMP(mp2) & SPBQ_ALWAYSUPDATE)
-            spin->interpretText();
-        *value = spin->value();
-        return 1;
-    }
-    }
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-struct WindowClass
-{
-    CreateWidgetFn create = nullptr;
-    PFNWP proc = nullptr;
-};
-
-QHash<QByteArray, WindowClass> &Classes()
-{
-    static QHash<QByteArray, WindowClass> classes;
-    return classes;
-}
-
 // Sizes in dialog units: a quarter of the font's average character width
 // across, an eighth of its height up.
 struct DialogUnits
@@ -170,82 +83,6 @@ struct DialogUnits
     int X(int du) const { return qRound(du * ux); }
     int Y(int du) const { return qRound(du * uy); }
 };
-
-LONG ReadLong(const QByteArray &data, int offset)
-{
-    if (data.size() < offset + 4)
-        return 0;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | uint8_t(data[offset + i]);
-    return LONG(v);
-}
-
-// The widget of one item and its window procedure; no widget when the class
-// or style is not one this layer knows.
-struct Made
-{
-    QWidget *widget = nullptr;
-    PFNWP proc = nullptr;
-};
-
-Made MakeItem(const DlgItem &item, QWidget *parent)
-{
-    if (!item.className.isEmpty()) {
-        const auto it = Classes().constFind(item.className);
-        if (it == Classes().constEnd() || !it->create)
-            return {};
-        return {it->create(parent), it->proc};
-    }
-    switch (item.classNumber) {
-    case WC_STATIC: {
-        if ((item.style & 0xFF) != SS_TEXT)
-            return {};
-        const bool mnemonic = item.style & DT_MNEMONIC;
-        auto *label = new QLabel(MnemonicText(item.text, mnemonic), parent);
-        label->setProperty(kMnemonic, mnemonic);
-        const Qt::Alignment h = item.style & DT_CENTER ? Qt::AlignHCenter
-                                : item.style & DT_RIGHT ? Qt::AlignRight
-                                                        : Qt::AlignLeft;
-        const Qt::Alignment v = item.style & DT_BOTTOM ? Qt::AlignBottom
-                                : item.style & DT_VCENTER ? Qt::AlignVCenter
-                                                          : Qt::AlignTop;
-        label->setAlignment(h | v);
-        return {label, WinDefWindowProc};
-    }
-    case WC_BUTTON: {
-        if ((item.style & 0xF) != BS_PUSHBUTTON)
-            return {};
-        auto *button = new QPushButton(MnemonicText(item.text, true), parent);
-        button->setDefault(item.style & BS_DEFAULT);
-        QObject::connect(button, &QPushButton::clicked, button, Guarded([button](bool) {
-            const HWND h = WinHandle(button);
-            WinSendMsg(WinQueryWindow(h, QW_OWNER), WM_COMMAND,
-                       MPFROMSHORT(IdOf(h)), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
-        }));
-        return {button, WinDefWindowProc};
-    }
-    case WC_SPINBUTTON: {
-        auto *spin = new QSpinBox(parent);
-        // SPBCDATA: size, text limit, lower limit, upper limit, master, handwriting data.
-        const bool limits = ReadLong(item.ctlData, 0) >= 16;
-        spin->setRange(limits ? ReadLong(item.ctlData, 8) : INT_MIN,
-                       limits ? ReadLong(item.ctlData, 12) : INT_MAX);
-        if (const LONG textLimit = ReadLong(item.ctlData, 4); limits && textLimit > 0)
-            spin->findChild<QLineEdit *>()->setMaxLength(textLimit);
-        spin->setAlignment(item.style & SPBS_JUSTRIGHT ? Qt::AlignRight : Qt::AlignLeft);
-        spin->setReadOnly(item.style & SPBS_READONLY);
-        spin->setAccelerated(item.style & SPBS_FASTSPIN);
-        QObject::connect(spin, &QSpinBox::valueChanged, spin, Guarded([spin](int) {
-            const HWND h = WinHandle(spin);
-            WinSendMsg(WinQueryWindow(h, QW_OWNER), WM_CONTROL,
-                       MPFROM2SHORT(IdOf(h), SPBN_CHANGE), MPFROMHWND(h));
-        }));
-        return {spin, SpinButtonProc};
-    }
-    }
-    return {};
-}
 
 void ApplyPresParams(HWND hwnd, const QByteArray &block)
 {
@@ -274,139 +111,45 @@ Qt::WindowFlags FrameFlags(const QByteArray &ctlData)
     return flags;
 }
 
-// --- Libraries ------------------------------------------------------------
-
-struct Library
-{
-    HLIB handle;
-    QString name;
-    LibraryEntry entry;
-    int loads = 0;
-};
-
-QList<Library> &Libraries()
-{
-    static QList<Library> libraries{{1, QStringLiteral("WPCONFIG"), ColorSelectLibrary()}};
-    return libraries;
-}
-
-Library *FindLibrary(HLIB h)
-{
-    for (Library &l : Libraries())
-        if (l.handle == h)
-            return &l;
-    return nullptr;
-}
-
-Library *FindLibrary(const QString &name)
-{
-    for (Library &l : Libraries())
-        if (l.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &l;
-    return nullptr;
-}
-
 } // namespace
 
-// --- Templates --------------------------------------------------------------
+namespace pm {
 
-bool ReadDlgTemplate(QByteArrayView bytes, DlgTemplate &out)
+Window *Find(HWND hwnd)
 {
-    out = DlgTemplate();
-    if (bytes.size() < 14)
-        return false;
-    const auto u16 = [&](qsizetype off) {
-        return USHORT(uint8_t(bytes[off]) | uint8_t(bytes[off + 1]) << 8);
-    };
-    const auto u32 = [&](qsizetype off) { return ULONG(u16(off)) | ULONG(u16(off + 2)) << 16; };
-    const qsizetype size = u16(0);
-    if (size < 14 || size > bytes.size())
-        return false;
-    bytes = bytes.first(size);
-    out.type = u16(2);
-    out.codepage = u16(4);
-    const qsizetype first = u16(6);
-    out.status = u16(8);
-    out.focusItem = u16(10);
-    if (first < 14 || first > size)
-        return false;
-
-    const auto fits = [&](qsizetype off, qsizetype count) { return off + count <= size; };
-    // A text or class name ends at its count or at a zero byte, whichever comes first.
-    const auto chars = [&](qsizetype off, qsizetype count) {
-        QByteArrayView s = bytes.sliced(off, count);
-        const qsizetype nul = s.indexOf('\0');
-        return nul < 0 ? s : s.first(nul);
-    };
-    const auto decode = [&](QByteArrayView s) {
-        return out.codepage == 1208 ? QString::fromUtf8(s) : DecodeCp850(s.toByteArray());
-    };
-    const auto readItem = [&](int index, int parent, DlgItem &it) {
-        const qsizetype off = first + 30 * qsizetype(index);
-        if (!fits(off, 30))
-            return false;
-        it.parent = parent;
-        it.status = u16(off);
-        it.children = u16(off + 2);
-        const USHORT cchClass = u16(off + 4), offClass = u16(off + 6);
-        const USHORT cchText = u16(off + 8), offText = u16(off + 10);
-        it.style = u32(off + 12);
-        it.x = int16_t(u16(off + 16));
-        it.y = int16_t(u16(off + 18));
-        it.cx = int16_t(u16(off + 20));
-        it.cy = int16_t(u16(off + 22));
-        it.id = u16(off + 24);
-        const USHORT offPres = u16(off + 26), offCtl = u16(off + 28);
-        if (cchClass == 0) {
-            it.classNumber = offClass;
-        } else {
-            if (!fits(offClass, cchClass))
-                return false;
-            it.className = chars(offClass, cchClass).toByteArray();
-        }
-        if (cchText) {
-            if (!fits(offText, cchText))
-                return false;
-            it.text = decode(chars(offText, cchText));
-        }
-        if (offPres != 0xFFFF) {
-            if (!fits(offPres, 4) || !fits(offPres, 4 + qsizetype(u32(offPres))))
-                return false;
-            it.presParams = bytes.sliced(offPres, 4 + u32(offPres)).toByteArray();
-        }
-        if (offCtl != 0xFFFF) {
-            if (offCtl >= size)
-                return false;
-            it.ctlData = bytes.sliced(offCtl).toByteArray();
-        }
-        return true;
-    };
-
-    DlgItem root;
-    if (!readItem(0, -1, root) || !root.className.isEmpty() || root.classNumber != WC_FRAME)
-        return false;
-    out.items.append(root);
-    // Each item's children follow it, each with its own children after it.
-    struct Open
-    {
-        int index, remaining;
-    };
-    QList<Open> open{{0, root.children}};
-    while (!open.isEmpty()) {
-        if (open.last().remaining == 0) {
-            open.removeLast();
-            continue;
-        }
-        --open.last().remaining;
-        const int index = int(out.items.size());
-        DlgItem item;
-        if (!readItem(index, open.last().index, item))
-            return false;
-        out.items.append(item);
-        open.append({index, item.children});
-    }
-    return true;
+    auto it = Windows().find(hwnd);
+    return it == Windows().end() || !it->widget ? nullptr : &*it;
 }
+
+USHORT IdOf(HWND hwnd)
+{
+    const Window *w = Find(hwnd);
+    return w ? USHORT(w->id) : 0;
+}
+
+HWND AddWindow(QWidget *widget, PFNWP proc, HWND owner, ULONG id)
+{
+    static HWND next = FirstHandle;
+    auto &windows = Windows();
+    while (next < FirstHandle || windows.contains(next))
+        ++next;
+    const HWND h = next++;
+    windows.insert(h, Window{widget, proc ? proc : WinDefWindowProc, owner, id, nullptr});
+    widget->setProperty(kHandle, h);
+    QObject::connect(widget, &QObject::destroyed, [h] { Windows().remove(h); });
+    return h;
+}
+
+// PM marks a mnemonic with "~"; Qt with "&", which must be doubled when meant.
+QString MnemonicText(QString text, bool mnemonic)
+{
+    text = LiteralCaption(text);
+    if (mnemonic)
+        text.replace(u'~', u'&');
+    return text;
+}
+
+} // namespace pm
 
 // --- Dialogs ----------------------------------------------------------------
 
@@ -675,65 +418,4 @@ QWidget *WinWidget(HWND hwnd)
 HWND WinHandle(const QWidget *widget)
 {
     return widget ? widget->property(kHandle).toUInt() : NULLHANDLE;
-}
-
-// --- Classes and libraries --------------------------------------------------
-
-bool WinRegisterClass(const QByteArray &className, CreateWidgetFn create, PFNWP proc)
-{
-    if (className.isEmpty() || !create)
-        return false;
-    Classes().insert(className, WindowClass{create, proc});
-    return true;
-}
-
-bool WinDeregisterClass(const QByteArray &className) { return Classes().remove(className) > 0; }
-
-bool WinQueryClassInfo(const QByteArray &className) { return Classes().contains(className); }
-
-HLIB WinLoadLibrary(const char *name)
-{
-    if (!name)
-        return NULLHANDLE;
-    QString module = QString::fromLocal8Bit(name);
-    module = module.mid(qMax(module.lastIndexOf(u'/'), module.lastIndexOf(u'\\')) + 1);
-    if (module.endsWith(QLatin1String(".DLL"), Qt::CaseInsensitive))
-        module.chop(4);
-    Library *lib = FindLibrary(module);
-    if (!lib)
-        return NULLHANDLE;
-    if (lib->loads++ == 0 && lib->entry.load)
-        lib->entry.load();
-    return lib->handle;
-}
-
-bool WinDeleteLibrary(HLIB h)
-{
-    Library *lib = FindLibrary(h);
-    if (!lib || lib->loads == 0)
-        return false;
-    if (--lib->loads == 0 && lib->entry.free)
-        lib->entry.free();
-    return true;
-}
-
-void InstallLibrary(const QString &moduleName, LibraryEntry entry)
-{
-    if (Library *lib = FindLibrary(moduleName)) {
-        lib->entry = entry;
-        return;
-    }
-    static HLIB next = 2; // after the built-in library; handles are never given twice
-    Libraries().append({next++, moduleName, entry, 0});
-}
-
-void RemoveLibrary(const QString &moduleName)
-{
-    Library *lib = FindLibrary(moduleName);
-    if (!lib)
-        return;
-    if (lib->loads > 0 && lib->entry.free)
-        lib->entry.free();
-    const HLIB h = lib->handle;
-    Libraries().removeIf([h](const Library &l) { return l.handle == h; });
 }
