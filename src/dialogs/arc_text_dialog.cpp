@@ -238,3 +238,30 @@ void TForm11::Panel2OnPaint(Canvas &c)
         c.SetCharMode(1);
     }
 }
+
+// An object of this kind is edited in this dialog: it fills the dialog from
+// the object and takes the values back on OK.
+bool TArcTextCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm11>();
+    Form11 = dialog.get();
+    dialog->Edit1->setText(ShortString(Text));
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->CheckBox2->setChecked(FullRing);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->StartAngle = StartAngle;
+    dialog->EndAngle = EndAngle;
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    Text = ShortString(dialog->Edit1->text());
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    FullRing = dialog->CheckBox2->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    StartAngle = dialog->StartAngle;
+    EndAngle = dialog->EndAngle;
+    return true;
+}

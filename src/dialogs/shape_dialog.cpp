@@ -140,3 +140,22 @@ void TForm7::Panel1OnPaint(Canvas &c)
     TGeometricCtrlObject::DrawInto(c, ComboBox1->currentIndex(), PanelColor(Panel2), CheckBox1->isChecked(),
                                    PanelColor(Panel3), {5, 5, right - 5, top - 5});
 }
+
+// An object of this kind is edited in this dialog: it fills the dialog from
+// the object and takes the values back on OK.
+bool TGeometricCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm7>();
+    Form7 = dialog.get();
+    dialog->LineColor = LineColor;
+    dialog->FillColor = FillColor;
+    dialog->ShapeKind = ShapeKind;
+    dialog->Filled = Filled;
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    LineColor = dialog->LineColor;
+    FillColor = dialog->FillColor;
+    ShapeKind = dialog->ShapeKind;
+    Filled = dialog->Filled;
+    return true;
+}

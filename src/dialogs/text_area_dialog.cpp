@@ -317,3 +317,36 @@ void TForm9::Panel1OnPaint(Canvas &c)
     if (indented)
         c.Line(Indent, h, Indent, 0);
 }
+
+// An object of this kind is edited in this dialog: it fills the dialog from
+// the object and takes the values back on OK.
+bool TTextAreaCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm9>();
+    Form9 = dialog.get();
+    dialog->AreaText = Text;
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->CheckBox2->setChecked(IndentFirstLine);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->VertAlign = VertAlign;
+    dialog->HorzAlign = HorzAlign;
+    dialog->Indent = Indent;
+    dialog->Label3->setText(FileName);
+    dialog->CheckBox3->setChecked(FromFile);
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    Text = dialog->AreaText;
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    IndentFirstLine = dialog->CheckBox2->isChecked();
+    FileName = ShortString(dialog->Label3->text());
+    FromFile = dialog->CheckBox3->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    VertAlign = dialog->VertAlign;
+    HorzAlign = dialog->HorzAlign;
+    Indent = dialog->Indent;
+    return true;
+}

@@ -1,8 +1,9 @@
 #include "dialogs/text_dialog.h"
 
 #include "core/language.h"
+#include "core/merge_data.h"
 #include "core/settings.h"
-#include "printing/merge_data.h"
+#include "objects/text_object.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
@@ -265,4 +266,33 @@ void TForm3::Panel1OnPaint(Canvas &c)
     c.TextOut(x, y, text);
     c.SetCharDirection(1, 0);
     c.SetCharMode(1);
+}
+
+// An object of this kind is edited in this dialog: it fills the dialog from
+// the object and takes the values back on OK.
+bool TTextCtrlObject::Edit()
+{
+    auto dialog = std::make_unique<TForm3>();
+    Form3 = dialog.get();
+    dialog->IsField = IsField;
+    dialog->ObjectText = DisplayText();
+    dialog->TextColor = TextColor;
+    dialog->BackColor = BackColor;
+    dialog->CheckBox1->setChecked(BackColored);
+    dialog->SetFontDescr(*FontDescr);
+    dialog->HorzAlign = HorzAlign;
+    dialog->VertAlign = VertAlign;
+    dialog->Rotation = Rotation;
+    if (Modal::Run(*dialog) != cmdOK)
+        return false;
+    SetText(dialog->ObjectText);
+    TextColor = dialog->TextColor;
+    BackColor = dialog->BackColor;
+    BackColored = dialog->CheckBox1->isChecked();
+    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    HorzAlign = dialog->HorzAlign;
+    VertAlign = dialog->VertAlign;
+    Rotation = dialog->Rotation;
+    IsField = dialog->IsField;
+    return true;
 }

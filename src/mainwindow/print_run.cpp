@@ -2,6 +2,7 @@
 // start position on, by count or one per record of the merge data file.
 #include "core/helpers.h"
 #include "core/language.h"
+#include "core/merge_data.h"
 #include "core/settings.h"
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
@@ -12,7 +13,6 @@
 #include "platform/printer.h"
 #include "platform/retained_panel.h"
 #include "platform/tab_set.h"
-#include "printing/merge_data.h"
 #include "printing/print_dialog.h"
 
 #include <QDir>

@@ -2,10 +2,9 @@
 
 #include "core/language.h"
 #include "core/settings.h"
-#include "dialogs/arc_text_dialog.h"
 #include "platform/canvas.h"
-#include "platform/forms.h"
 #include "platform/conversions.h"
+#include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
@@ -145,31 +144,6 @@ void TArcTextCtrlObject::Draw()
 QString TArcTextCtrlObject::Caption()
 {
     return ShortString(GetText(12000) + QStringLiteral(" : ") + LeftCharacters(Text, 25));
-}
-
-bool TArcTextCtrlObject::Edit()
-{
-    auto dialog = std::make_unique<TForm11>();
-    Form11 = dialog.get();
-    dialog->Edit1->setText(ShortString(Text));
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
-    dialog->CheckBox2->setChecked(FullRing);
-    dialog->SetFontDescr(*FontDescr);
-    dialog->StartAngle = StartAngle;
-    dialog->EndAngle = EndAngle;
-    if (Modal::Run(*dialog) != cmdOK)
-        return false;
-    Text = ShortString(dialog->Edit1->text());
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
-    FullRing = dialog->CheckBox2->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
-    StartAngle = dialog->StartAngle;
-    EndAngle = dialog->EndAngle;
-    return true;
 }
 
 void TArcTextCtrlObject::SaveToStream(Stream &s)

@@ -1,6 +1,5 @@
 #include "objects/shape_object.h"
 
-#include "dialogs/shape_dialog.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/stream.h"
@@ -57,23 +56,6 @@ void TGeometricCtrlObject::Draw()
 }
 
 QString TGeometricCtrlObject::Caption() { return QStringLiteral("Shape"); }
-
-bool TGeometricCtrlObject::Edit()
-{
-    auto dialog = std::make_unique<TForm7>();
-    Form7 = dialog.get();
-    dialog->LineColor = LineColor;
-    dialog->FillColor = FillColor;
-    dialog->ShapeKind = ShapeKind;
-    dialog->Filled = Filled;
-    if (Modal::Run(*dialog) != cmdOK)
-        return false;
-    LineColor = dialog->LineColor;
-    FillColor = dialog->FillColor;
-    ShapeKind = dialog->ShapeKind;
-    Filled = dialog->Filled;
-    return true;
-}
 
 void TGeometricCtrlObject::SaveToStream(Stream &s)
 {

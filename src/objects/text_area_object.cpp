@@ -2,7 +2,6 @@
 
 #include "core/language.h"
 #include "core/settings.h"
-#include "dialogs/text_area_dialog.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -172,37 +171,6 @@ void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 QString TTextAreaCtrlObject::Caption()
 {
     return ShortString(GetText(11001) + QStringLiteral(" : ") + LeftCharacters(Text, 25));
-}
-
-bool TTextAreaCtrlObject::Edit()
-{
-    auto dialog = std::make_unique<TForm9>();
-    Form9 = dialog.get();
-    dialog->AreaText = Text;
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
-    dialog->CheckBox2->setChecked(IndentFirstLine);
-    dialog->SetFontDescr(*FontDescr);
-    dialog->VertAlign = VertAlign;
-    dialog->HorzAlign = HorzAlign;
-    dialog->Indent = Indent;
-    dialog->Label3->setText(FileName);
-    dialog->CheckBox3->setChecked(FromFile);
-    if (Modal::Run(*dialog) != cmdOK)
-        return false;
-    Text = dialog->AreaText;
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
-    IndentFirstLine = dialog->CheckBox2->isChecked();
-    FileName = ShortString(dialog->Label3->text());
-    FromFile = dialog->CheckBox3->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
-    VertAlign = dialog->VertAlign;
-    HorzAlign = dialog->HorzAlign;
-    Indent = dialog->Indent;
-    return true;
 }
 
 void TTextAreaCtrlObject::SaveToStream(Stream &s)

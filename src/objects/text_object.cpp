@@ -1,12 +1,11 @@
 #include "objects/text_object.h"
 
 #include "core/language.h"
+#include "core/merge_data.h"
 #include "core/settings.h"
-#include "dialogs/text_dialog.h"
-#include "platform/modal.h"
-#include "printing/merge_data.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "platform/modal.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
@@ -106,33 +105,6 @@ void TTextCtrlObject::Draw()
 QString TTextCtrlObject::Caption()
 {
     return GetText(1001) + QStringLiteral(" : ") + LeftCharacters(DisplayText(), 25);
-}
-
-bool TTextCtrlObject::Edit()
-{
-    auto dialog = std::make_unique<TForm3>();
-    Form3 = dialog.get();
-    dialog->IsField = IsField;
-    dialog->ObjectText = DisplayText();
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
-    dialog->SetFontDescr(*FontDescr);
-    dialog->HorzAlign = HorzAlign;
-    dialog->VertAlign = VertAlign;
-    dialog->Rotation = Rotation;
-    if (Modal::Run(*dialog) != cmdOK)
-        return false;
-    SetText(dialog->ObjectText);
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
-    HorzAlign = dialog->HorzAlign;
-    VertAlign = dialog->VertAlign;
-    Rotation = dialog->Rotation;
-    IsField = dialog->IsField;
-    return true;
 }
 
 void TTextCtrlObject::SaveToStream(Stream &s)

@@ -3,7 +3,7 @@
 // the bottom left and y growing upward. Objects, the design surface, dialog
 // previews and the printer all draw through it, so one object draws the same
 // way on every device.
-#include "core/helpers.h"
+#include "platform/rect.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "printing/data_fields_dialog.h"
 
 #include "core/language.h"
+#include "core/merge_data.h"
 #include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 #include "platform/text_codec.h"
-#include "printing/merge_data.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

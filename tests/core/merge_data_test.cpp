@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/merge_data.h"
 #include "platform/exceptions.h"
-#include "printing/merge_data.h"
 #include "test_support.h"
 
 #include <QDateTime>

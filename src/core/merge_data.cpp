@@ -1,4 +1,4 @@
-#include "printing/merge_data.h"
+#include "core/merge_data.h"
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
