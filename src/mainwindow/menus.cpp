@@ -22,7 +22,8 @@ struct MenuDef
     int command;
 };
 
-// The main menu. Entries without a handler yet do nothing when chosen.
+// The main menu. An entry without a handler or command is a menu that opens
+// the entries below it (one level deeper), or a separator.
 const MenuDef MainMenu[] = {
     {0, "MenuItem23", "%1", nullptr, nullptr, 0},
     {1, "MenuItem12", "%2", nullptr, &TForm1::MenuItem12OnClick, 0},

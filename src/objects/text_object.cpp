@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/scan_keys.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
@@ -167,15 +168,15 @@ bool TTextCtrlObject::ScanKey(int32_t &key)
         Text.remove(from, CharacterOffset(Text, index + 1) - from);
     };
     switch (key) {
-    case 0x115: // Left
+    case kbLeft:
         if (CaretPos > 0)
             --CaretPos;
         return true;
-    case 0x117: // Right
+    case kbRight:
         if (CaretPos < length)
             ++CaretPos;
         return true;
-    case 0x105: // Backspace
+    case kbBackspace:
         if (CaretPos > 0 && CaretPos <= length) {
             removeCharacter(CaretPos - 1);
             --CaretPos;
@@ -184,7 +185,7 @@ bool TTextCtrlObject::ScanKey(int32_t &key)
             --CaretPos;
         }
         return true;
-    case 0x11B: // Delete
+    case kbDelete:
         if (CaretPos >= 0 && CaretPos < length)
             removeCharacter(CaretPos);
         return true;
