@@ -4,8 +4,13 @@
 // mixed: texts, text areas, arc texts, shapes and small embedded pictures,
 // spread over a 100 x 60 mm label.
 //
-//   bench_documents [N ...]      (default: 1000 10000, each in a process of its own)
-//   TAGORA_BENCH_SHOT=file.png   also saves the redrawn surface
+// A count "labels=N" times a design of N empty labels instead: opening it,
+// choosing its last label and dropping it.
+//
+//   bench_documents [N | labels=N ...]  (default: 1000 10000, each in a process of its own)
+//   TAGORA_BENCH_SHOT=file.png          also saves the redrawn surface
+//   TAGORA_BENCH_FILE=file.lab          also keeps the saved design
+#include "core/language.h"
 #include "core/settings.h"
 #include "mainwindow/main_window.h"
 #include "objects/arc_text_object.h"
@@ -20,6 +25,8 @@
 #include "platform/bitmap.h"
 #include "platform/modal.h"
 #include "platform/retained_panel.h"
+#include "platform/stream.h"
+#include "platform/tab_set.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,6 +36,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -104,19 +112,36 @@ int ObjectCount(TForm1 &form)
 
 double Milliseconds(QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-int RunOnce(int count)
+// A fresh window in a scratch folder, shown, on a 100 x 60 mm label.
+struct BenchWindow
 {
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), QStringLiteral("Tagora.LNG"));
-    Modal::SetScripted(true);
-    TForm1::ProfileOverride = dir.filePath(QStringLiteral("Tagora.INI"));
-    TForm1 form;
-    form.show();
-    form.resize(900, 700);
-    QCoreApplication::processEvents();
-    Lwidth = 100;
-    LHeight = 60;
+    std::unique_ptr<TForm1> form;
+    BenchWindow()
+    {
+        QDir::setCurrent(dir.path());
+        QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), QStringLiteral("Tagora.LNG"));
+        Modal::SetScripted(true);
+        TForm1::ProfileOverride = dir.filePath(QStringLiteral("Tagora.INI"));
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->resize(900, 700);
+        QCoreApplication::processEvents();
+        Lwidth = 100;
+        LHeight = 60;
+    }
+    ~BenchWindow()
+    {
+        Modified = false;
+        form->close();
+    }
+};
+
+int RunObjects(int count)
+{
+    BenchWindow window;
+    TForm1 &form = *window.form;
+    QTemporaryDir &dir = window.dir;
     const QByteArray picture = SmallPicture();
     const QString file = dir.filePath(QStringLiteral("big.lab"));
     QElapsedTimer timer;
@@ -154,6 +179,11 @@ int RunOnce(int count)
     // The surface as drawn, to compare the look before and after a change.
     if (qEnvironmentVariableIsSet("TAGORA_BENCH_SHOT"))
         form.Panel1->Image().save(QString::fromLocal8Bit(qgetenv("TAGORA_BENCH_SHOT")));
+    if (qEnvironmentVariableIsSet("TAGORA_BENCH_FILE")) {
+        const QString keep = QString::fromLocal8Bit(qgetenv("TAGORA_BENCH_FILE"));
+        QFile::remove(keep);
+        QFile::copy(file, keep);
+    }
 
     const int inserts = 100;
     timer.start();
@@ -174,9 +204,70 @@ int RunOnce(int count)
                 count, build, save, open, open + save, redraw, insert, drop, dropBuilt,
                 QFileInfo(file).size() / 1048576.0, PeakKilobytes() / 1024.0);
     std::fflush(stdout);
-    Modified = false;
-    form.close();
     return 0;
+}
+
+// A design of Count empty labels with the titles new labels get, as the
+// program writes it.
+void WriteEmptyLabels(const QString &file, int count)
+{
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    Stream s(out);
+    s.WriteByte(2);
+    s.WriteTextLine(QString());
+    s.WriteTextLine(QString());
+    s.WriteBool(false);
+    for (int i = 1; i <= count; ++i) {
+        s.WriteInt32(tcLabel);
+        s.WriteInt32(0);
+        s.WriteInt32(0);
+        s.WriteTextLine(FormatText(300, QString::number(i)));
+    }
+}
+
+int RunLabels(int count)
+{
+    BenchWindow window;
+    TForm1 &form = *window.form;
+    const QString file = window.dir.filePath(QStringLiteral("labels.lab"));
+    WriteEmptyLabels(file, count);
+    QElapsedTimer timer;
+
+    timer.start();
+    const bool complete = form.OpenLabelFile(file);
+    const double open = Milliseconds(timer);
+    if (!complete || form.TabSet1->count() != count) {
+        std::fprintf(stderr, "the labels did not read back whole\n");
+        return 1;
+    }
+    // Opened, the window shows its tabs.
+    timer.start();
+    QCoreApplication::processEvents();
+    const double shown = Milliseconds(timer);
+
+    timer.start();
+    form.TabSet1->SetTabIndex(count - 1);
+    QCoreApplication::processEvents();
+    const double last = Milliseconds(timer);
+
+    timer.start();
+    form.NewDocument(true);
+    QCoreApplication::processEvents();
+    const double drop = Milliseconds(timer);
+
+    std::printf("labels  %6d  open %8.1f ms  shown %7.1f ms  last label %7.1f ms  New %8.1f ms  "
+                "file %.1f KB  peak memory %.1f MB\n",
+                count, open, shown, last, drop, QFileInfo(file).size() / 1024.0, PeakKilobytes() / 1024.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+int RunOnce(const QString &arg)
+{
+    if (arg.startsWith(QLatin1String("labels=")))
+        return RunLabels(arg.mid(7).toInt());
+    return RunObjects(arg.toInt());
 }
 
 } // namespace

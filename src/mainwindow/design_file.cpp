@@ -98,6 +98,7 @@ void TForm1::MenuItem27OnClick()
 bool TForm1::OpenLabelFile(const QString &name)
 {
     bool complete = false;
+    const TabSetUpdate update(*TabSet1);
     NewDocument(false);
     SetFileName(name);
     QFile file;

@@ -34,14 +34,14 @@ void TForm1::DROPTAB(int index)
     CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(index));
     // Each object goes as a deletion of the selected object takes it, its
     // Objects-menu entry with it, but in one sweep over the list; the surface
-    // is repainted once for all of them. The last go first: a menu finds its
-    // last entries soonest.
+    // is repainted once for all of them.
     SETLOCKOBJECT(nullptr);
-    const QList<TCtrlObject *> objects = std::exchange(CurrentLabel->LAYOUT, {});
-    for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
-        RemoveObjectMenuEntry(*it);
-        delete *it;
+    if (CurrentLabel == m_listedLabel) {
+        ClearObjectMenus();
+        m_listedLabel = nullptr;
     }
+    const QList<TCtrlObject *> objects = std::exchange(CurrentLabel->LAYOUT, {});
+    qDeleteAll(objects);
     if (!objects.isEmpty()) {
         SetModified();
         Panel1->InvalidateAll();
@@ -81,6 +81,7 @@ void TForm1::TabSet1OnChange(int newTab, bool &)
 
 void TForm1::NewDocument(bool addLabel)
 {
+    const TabSetUpdate update(*TabSet1);
     for (int i = TabSet1->count() - 1; i >= 0; --i)
         DROPTAB(i);
     SetFileName(QString());

@@ -191,12 +191,28 @@ private:
     void BuildMenus();
     void BuildSurface();
     void DrawObjects(Tlabeldata *label, bool markSelection);
-    QMenu *KindSubmenu(const TCtrlObject *obj) const;
+    // The objects one kind's submenu lists, each with the caption it had
+    // when it was listed. Its entries are made when the submenu opens, so
+    // that a document of many objects is built and dropped without an entry
+    // each; once made, they follow every change.
+    struct ListedObject
+    {
+        TCtrlObject *Object;
+        QString Caption;
+    };
+    struct KindList
+    {
+        QMenu *Menu = nullptr;
+        QList<ListedObject> Objects;
+        bool Made = false;
+    };
+    KindList *KindListOf(const TCtrlObject *obj);
+    void AddKindSubmenu(QMenu *menu, const char *name);
     void AddObjectMenuItem(TCtrlObject *obj);
-    void RemoveObjectMenuEntry(const TCtrlObject *obj);
+    void MakeObjectMenuEntries(KindList &kind);
     void ClearObjectMenus();
     // An empty submenu shows that it is empty, and one with entries opens.
-    void UpdateKindSubmenu(QMenu *submenu);
+    void UpdateKindSubmenu(KindList &kind);
     void ShowShortcutColumns();
     void ReadSettings();
     void WriteSettings();
@@ -209,11 +225,12 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void SetPanelCursor(int shape);
 
-    // The menus by the names of their entries, and the Objects-menu entry of
-    // each object listed there: looked up on every selection and deletion.
+    // The menus by the names of their entries: looked up on every selection.
     QHash<QString, QAction *> m_menuEntries;
     QHash<QString, QMenu *> m_subMenus;
-    QHash<const TCtrlObject *, tObjectmenuitem *> m_objectEntries;
+    // Bitmaps, texts, text areas, arc texts, shapes: the order they are searched in.
+    KindList m_kinds[5];
+    Tlabeldata *m_listedLabel = nullptr; // whose objects the Objects menu lists
 
     int m_panelCursor = 0;
     bool m_setupDone = false;

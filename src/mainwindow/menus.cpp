@@ -154,7 +154,7 @@ void TForm1::BuildMenus()
             if (const Handler h = d.handler)
                 connect(top->menuAction(), &QAction::triggered, this, Guarded([this, h](bool) { (this->*h)(); }));
         } else if (IsKindSubmenu(d.name)) {
-            UpdateKindSubmenu(track(top->addMenu(StoredText(d.text)), d.name));
+            AddKindSubmenu(track(top->addMenu(StoredText(d.text)), d.name), d.name);
         } else {
             // Entries that exist before the window tracks a document start as they are stored.
             QAction *a = AddEntry(this, top, d, true);

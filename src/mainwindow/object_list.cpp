@@ -6,9 +6,11 @@
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "platform/application.h"
 #include "platform/forms.h"
 
 #include <QMenu>
+#include <algorithm>
 
 tObjectmenuitem::tObjectmenuitem(TCtrlObject *obj, const QString &caption, QObject *owner)
     : QAction(LiteralCaption(caption), owner), CtrlObject(obj)
@@ -48,34 +50,54 @@ void TForm1::SETLOCKOBJECT(TCtrlObject *obj)
         MenuEntry(QLatin1String(name))->setEnabled(obj != nullptr);
 }
 
-QMenu *TForm1::KindSubmenu(const TCtrlObject *obj) const
+void TForm1::AddKindSubmenu(QMenu *menu, const char *name)
+{
+    for (int k = 0; k < 5; ++k)
+        if (qstrcmp(KindSubmenus[k], name) == 0) {
+            KindList &kind = m_kinds[k];
+            kind.Menu = menu;
+            connect(menu, &QMenu::aboutToShow, this, Guarded([this, &kind] { MakeObjectMenuEntries(kind); }));
+            UpdateKindSubmenu(kind);
+        }
+}
+
+TForm1::KindList *TForm1::KindListOf(const TCtrlObject *obj)
 {
     switch (obj->TypeCode) {
-    case tcBitmap: return SubMenu(QStringLiteral("MenuItem7"));
-    case tcTextArea: return SubMenu(QStringLiteral("MenuItem38"));
-    case tcArcText: return SubMenu(QStringLiteral("MenuItem56"));
-    case tcText: return SubMenu(QStringLiteral("MenuItem8"));
-    case tcShape: return SubMenu(QStringLiteral("MenuItem36"));
+    case tcBitmap: return &m_kinds[0];
+    case tcText: return &m_kinds[1];
+    case tcTextArea: return &m_kinds[2];
+    case tcArcText: return &m_kinds[3];
+    case tcShape: return &m_kinds[4];
     default: return nullptr;
     }
 }
 
 void TForm1::AddObjectMenuItem(TCtrlObject *obj)
 {
-    QMenu *sub = KindSubmenu(obj);
-    if (!sub)
+    KindList *kind = KindListOf(obj);
+    if (!kind)
         return;
-    auto *entry = new tObjectmenuitem(obj, obj->Caption(), sub);
-    sub->addAction(entry);
-    m_objectEntries.insert(obj, entry);
-    UpdateKindSubmenu(sub);
+    kind->Objects.append({obj, obj->Caption()});
+    if (kind->Made)
+        kind->Menu->addAction(new tObjectmenuitem(obj, kind->Objects.last().Caption, kind->Menu));
+    UpdateKindSubmenu(*kind);
 }
 
-void TForm1::UpdateKindSubmenu(QMenu *submenu)
+void TForm1::MakeObjectMenuEntries(KindList &kind)
+{
+    if (kind.Made)
+        return;
+    for (const ListedObject &listed : std::as_const(kind.Objects))
+        kind.Menu->addAction(new tObjectmenuitem(listed.Object, listed.Caption, kind.Menu));
+    kind.Made = true;
+}
+
+void TForm1::UpdateKindSubmenu(KindList &kind)
 {
     // Qt opens an empty submenu as a window without size, which a window
     // manager never maps; a disabled entry shows that there is nothing in it.
-    submenu->menuAction()->setEnabled(!submenu->isEmpty());
+    kind.Menu->menuAction()->setEnabled(!kind.Objects.isEmpty());
 }
 
 void TForm1::ADDOBJECT(TCtrlObject *obj)
@@ -106,21 +128,21 @@ void TForm1::DeleteClick() { DeleteSelectedObject(); }
 
 bool TForm1::RemoveObjectMenuItem(QMenu *submenu)
 {
-    const auto it = m_objectEntries.constFind(LockObject);
-    // Entries belong to the submenu that lists them.
-    if (it == m_objectEntries.cend() || (*it)->parent() != submenu)
-        return false;
-    RemoveObjectMenuEntry(LockObject);
-    return true;
-}
-
-void TForm1::RemoveObjectMenuEntry(const TCtrlObject *obj)
-{
-    if (tObjectmenuitem *entry = m_objectEntries.take(obj)) {
-        auto *submenu = static_cast<QMenu *>(entry->parent());
-        delete entry;
-        UpdateKindSubmenu(submenu);
+    for (KindList &kind : m_kinds) {
+        if (kind.Menu != submenu)
+            continue;
+        const auto listed = std::find_if(kind.Objects.cbegin(), kind.Objects.cend(),
+                                         [this](const ListedObject &l) { return l.Object == LockObject; });
+        if (listed == kind.Objects.cend())
+            return false;
+        const qsizetype index = listed - kind.Objects.cbegin();
+        kind.Objects.removeAt(index);
+        if (kind.Made)
+            delete submenu->actions().at(index);
+        UpdateKindSubmenu(kind);
+        return true;
     }
+    return false;
 }
 
 void TForm1::MenuItem32OnClick()
@@ -181,21 +203,24 @@ void TForm1::Form1OnScan(int32_t &keyCode)
 
 void TForm1::ClearObjectMenus()
 {
-    // From the last entry on: a menu finds its last entries soonest.
-    for (const char *name : KindSubmenus) {
-        QMenu *sub = SubMenu(QLatin1String(name));
-        const QList<QAction *> entries = sub->actions();
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            delete *it;
-        UpdateKindSubmenu(sub);
+    for (KindList &kind : m_kinds) {
+        if (kind.Made) {
+            // From the last entry on: a menu finds its last entries soonest.
+            const QList<QAction *> entries = kind.Menu->actions();
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+                delete *it;
+            kind.Made = false;
+        }
+        kind.Objects.clear();
+        UpdateKindSubmenu(kind);
     }
-    m_objectEntries.clear();
 }
 
 void TForm1::RebuildObjectMenus()
 {
     SETLOCKOBJECT(nullptr);
     ClearObjectMenus();
+    m_listedLabel = CurrentLabel;
     if (CurrentLabel)
         for (TCtrlObject *obj : CurrentLayout())
             AddObjectMenuItem(obj);

@@ -228,7 +228,7 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
         const QFontMetrics fm(m_font, m_painter.device());
         font->Height = fm.height();
         font->Descent = fm.descent();
-        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit / 4));
+        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit));
     }
     m_lastFont = m_font;
     m_lastShapes = font.get();

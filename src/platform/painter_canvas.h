@@ -20,8 +20,9 @@
 //
 // A text is shaped once per font: its width and glyphs are kept, so that
 // measuring it and then drawing it, or drawing it again, shapes it no more.
-// The widths of at most shapedTexts texts are kept (beyond that the canvas
-// starts afresh), the glyphs of the quarter of them drawn last. On pixels a
+// The widths and glyphs of at most shapedTexts texts are kept (beyond that
+// the canvas starts afresh): a surface of more texts than the glyphs kept
+// would shape each of them again on every repaint. On pixels a
 // text is kept as drawn, per direction and colour, and copied: Qt blends a
 // glyph pixel by pixel, and keeps the images of a few turns of a font only.
 #include "platform/canvas.h"

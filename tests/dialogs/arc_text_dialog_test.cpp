@@ -101,7 +101,7 @@ TEST(ArcTextDialog, InsertedArcTextTakesExactlyWhatTheDialogHeld)
     EXPECT_EQ(o->FontDescr->PointSize, 16);
     EXPECT_TRUE(Modified);
     EXPECT_EQ(doc.form->LockObject, o);
-    const QList<QAction *> entries = doc.form->SubMenu(QStringLiteral("MenuItem56"))->actions();
+    const QList<QAction *> entries = OpenedEntries(doc.form->SubMenu(QStringLiteral("MenuItem56")));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first()->text(), GetText(12000) + QStringLiteral(" : Round the world"));
 

@@ -110,8 +110,8 @@ TEST(ShapeDialog, InsertedShapeTakesExactlyWhatWasSet)
     EXPECT_EQ(w.form->LockObject, o);
     // The Objects menu lists it under shapes, by its fixed caption.
     QMenu *shapes = w.form->SubMenu(QStringLiteral("MenuItem36"));
-    ASSERT_EQ(shapes->actions().size(), 1);
-    EXPECT_EQ(shapes->actions().first()->text(), QStringLiteral("Shape"));
+    ASSERT_EQ(OpenedEntries(shapes).size(), 1);
+    EXPECT_EQ(OpenedEntries(shapes).first()->text(), QStringLiteral("Shape"));
 }
 
 TEST(ShapeDialog, CancelLeavesTheShapeAsItWas)
@@ -255,7 +255,7 @@ TEST(ShapeDialog, ShapesComeBackFromDesignFilesAndTheClipboard)
     EXPECT_EQ(back->LineColor, 0x112233u);
     EXPECT_EQ(back->FillColor, 0x445566u);
     EXPECT_TRUE(back->Filled);
-    EXPECT_EQ(w.form->SubMenu(QStringLiteral("MenuItem36"))->actions().size(), 1);
+    EXPECT_EQ(OpenedEntries(w.form->SubMenu(QStringLiteral("MenuItem36"))).size(), 1);
     w.form->MenuItem24OnClick();
     EXPECT_EQ(w.dir.Read(QStringLiteral("shapes.lab")), saved);
 
@@ -267,5 +267,5 @@ TEST(ShapeDialog, ShapesComeBackFromDesignFilesAndTheClipboard)
     EXPECT_NE(pasted, back);
     EXPECT_EQ(pasted->ShapeKind, 2);
     EXPECT_EQ(pasted->FillColor, 0x445566u);
-    EXPECT_EQ(w.form->SubMenu(QStringLiteral("MenuItem36"))->actions().size(), 2);
+    EXPECT_EQ(OpenedEntries(w.form->SubMenu(QStringLiteral("MenuItem36"))).size(), 2);
 }

@@ -114,7 +114,7 @@ TEST(TextAreaDialog, InsertedAreaTakesExactlyTheValuesOfItsDialog)
     EXPECT_TRUE(o->FileName.isEmpty());
     EXPECT_TRUE(Modified);
     EXPECT_EQ(doc.form->LockObject, o);
-    const QList<QAction *> entries = doc.form->SubMenu(QStringLiteral("MenuItem38"))->actions();
+    const QList<QAction *> entries = OpenedEntries(doc.form->SubMenu(QStringLiteral("MenuItem38")));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first()->text(), o->Caption());
 }

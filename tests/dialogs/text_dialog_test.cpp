@@ -83,7 +83,7 @@ TEST(TextDialog, InsertedTextTakesEverythingSetInItsDialog)
     EXPECT_FALSE(o->IsField);
     EXPECT_TRUE(Modified);
     EXPECT_EQ(doc.form->LockObject, o);
-    EXPECT_EQ(doc.form->SubMenu(QStringLiteral("MenuItem8"))->actions().size(), 1);
+    EXPECT_EQ(OpenedEntries(doc.form->SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
 }
 
 TEST(TextDialog, MergeFieldIsPickedFromTheDataFile)

@@ -158,7 +158,7 @@ TEST(Clipboard, CopyCutAndPaste)
     EXPECT_EQ(copy->Text, QStringLiteral("copy me"));
     EXPECT_EQ(copy->GetRect(), (TRect{100, 100, 150, 120}));
     EXPECT_EQ(e.form->LockObject, copy);
-    EXPECT_EQ(e.form->SubMenu(QStringLiteral("MenuItem8"))->actions().size(), 2);
+    EXPECT_EQ(OpenedEntries(e.form->SubMenu(QStringLiteral("MenuItem8"))).size(), 2);
     (void)o;
 }
 
@@ -185,7 +185,7 @@ TEST(Commands, OrderDeleteAndTheSelectionEntries)
     Modified = false;
     e.form->MenuEntry(QStringLiteral("MenuItem20"))->trigger(); // delete
     EXPECT_EQ(e.form->CurrentLayout(), (QList<TCtrlObject *>{a, b}));
-    EXPECT_EQ(e.form->SubMenu(QStringLiteral("MenuItem8"))->actions().size(), 2);
+    EXPECT_EQ(OpenedEntries(e.form->SubMenu(QStringLiteral("MenuItem8"))).size(), 2);
     EXPECT_TRUE(Modified);
     for (const char *name : {"MenuItem3", "MenuItem20", "MenuItem32", "MenuItem30"})
         EXPECT_FALSE(e.form->MenuEntry(QLatin1String(name))->isEnabled()) << name;

@@ -58,7 +58,7 @@ TEST(InsertImage, TheInsertMenuPlacesThePictureChosen)
     EXPECT_EQ(o->Bitmap->Width(), 3);
     EXPECT_EQ(w.form->LockObject, o);
     EXPECT_TRUE(Modified);
-    const QList<QAction *> entries = w.form->SubMenu(QStringLiteral("MenuItem7"))->actions();
+    const QList<QAction *> entries = OpenedEntries(w.form->SubMenu(QStringLiteral("MenuItem7")));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first()->text(), GetText(10002) + QStringLiteral(" : ") + o->FileName);
     // The object properties command shows no dialog for a picture.
@@ -147,5 +147,5 @@ TEST(InsertImage, PicturesGoThroughTheClipboard)
     ASSERT_NE(Picture(*w.form, 1), nullptr);
     EXPECT_TRUE(Picture(*w.form, 1)->Embedded);
     EXPECT_EQ(Picture(*w.form, 1)->Bitmap->Image(), Picture(*w.form, 0)->Bitmap->Image());
-    EXPECT_EQ(w.form->SubMenu(QStringLiteral("MenuItem7"))->actions().size(), 2);
+    EXPECT_EQ(OpenedEntries(w.form->SubMenu(QStringLiteral("MenuItem7"))).size(), 2);
 }

@@ -50,7 +50,7 @@ void ExpectMenusList(TForm1 &f, const QList<TCtrlObject *> listed[3])
 {
     for (int k = 0; k < 3; ++k) {
         QMenu *sub = f.SubMenu(QLatin1String(Kinds[k]));
-        const QList<QAction *> entries = sub->actions();
+        const QList<QAction *> entries = OpenedEntries(sub);
         ASSERT_EQ(entries.size(), listed[k].size()) << Kinds[k];
         EXPECT_EQ(sub->menuAction()->isEnabled(), !entries.isEmpty()) << Kinds[k];
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -163,7 +163,7 @@ TEST(ObjectsMenu, AmpersandsInCaptionsAndTitlesShowAsTyped)
     Window w;
     TForm1 &f = *w.form;
     f.ADDOBJECT(Make(f, 0, QStringLiteral("R&D dept")));
-    const QAction *entry = f.SubMenu(QStringLiteral("MenuItem8"))->actions().value(0);
+    const QAction *entry = OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).value(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(Shown(entry->text()), GetText(1001) + QStringLiteral(" : R&D dept"));
     EXPECT_TRUE(QKeySequence::mnemonic(entry->text()).isEmpty());
@@ -181,4 +181,38 @@ TEST(ObjectsMenu, AmpersandsInCaptionsAndTitlesShowAsTyped)
     f.CurrentLabel->TITLE = QStringLiteral("A&B");
     f.TabSet1->setTabText(1, f.CurrentLabel->TITLE);
     EXPECT_TRUE(QKeySequence::mnemonic(static_cast<QTabBar *>(f.TabSet1)->tabText(1)).isEmpty());
+}
+
+TEST(ObjectsMenu, EntriesShowTheCaptionsTheObjectsHadWhenListed)
+{
+    Window w;
+    TForm1 &f = *w.form;
+    QMenu *texts = f.SubMenu(QStringLiteral("MenuItem8"));
+    auto *first = static_cast<TTextCtrlObject *>(Make(f, 0, QStringLiteral("before")));
+    f.ADDOBJECT(first);
+    // Changed after it was listed, before the menu first opens.
+    first->Text = QStringLiteral("after");
+    QList<QAction *> entries = OpenedEntries(texts);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), GetText(1001) + QStringLiteral(" : before"));
+
+    // An open menu follows adds and deletes.
+    TCtrlObject *second = Make(f, 0, QStringLiteral("second"));
+    f.ADDOBJECT(second);
+    f.SETLOCKOBJECT(first);
+    f.DeleteSelectedObject();
+    entries = OpenedEntries(texts);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), GetText(1001) + QStringLiteral(" : second"));
+    entries[0]->trigger();
+    EXPECT_EQ(f.LockObject, second);
+
+    // Rebuilt, the menu lists the captions of now.
+    static_cast<TTextCtrlObject *>(second)->Text = QStringLiteral("third");
+    f.ADDTAB();
+    EXPECT_TRUE(OpenedEntries(texts).isEmpty());
+    f.TabSet1->SetTabIndex(0);
+    entries = OpenedEntries(texts);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), GetText(1001) + QStringLiteral(" : third"));
 }

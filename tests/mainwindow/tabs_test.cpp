@@ -84,15 +84,15 @@ TEST(Tabs, SwitchingClearsTheSelectionAndRefillsTheObjectsMenu)
     AddText(*w.form, QStringLiteral("two"));
     EXPECT_NE(w.form->LockObject, nullptr);
     QMenu *texts = w.form->SubMenu(QStringLiteral("MenuItem8"));
-    EXPECT_EQ(texts->actions().size(), 2);
+    EXPECT_EQ(OpenedEntries(texts).size(), 2);
     w.form->ADDTAB();
     EXPECT_EQ(w.form->LockObject, nullptr);
-    EXPECT_EQ(texts->actions().size(), 0);
+    EXPECT_EQ(OpenedEntries(texts).size(), 0);
     EXPECT_FALSE(w.form->MenuEntry(QStringLiteral("MenuItem3"))->isEnabled());
     w.form->TabSet1->SetTabIndex(0);
-    EXPECT_EQ(texts->actions().size(), 2);
-    EXPECT_TRUE(texts->actions()[0]->text().endsWith(QStringLiteral("one")));
-    texts->actions()[1]->trigger();
+    EXPECT_EQ(OpenedEntries(texts).size(), 2);
+    EXPECT_TRUE(OpenedEntries(texts)[0]->text().endsWith(QStringLiteral("one")));
+    OpenedEntries(texts)[1]->trigger();
     EXPECT_EQ(w.form->LockObject, w.form->CurrentLabel->LAYOUT[1]);
     EXPECT_TRUE(w.form->MenuEntry(QStringLiteral("MenuItem3"))->isEnabled());
 }
@@ -134,4 +134,52 @@ TEST(Tabs, BackgroundLabel)
     EXPECT_EQ(w.form->FindBackgroundLabel(), labels[1]); // the first in tab order counts
     w.form->ClearBackgroundFlags();
     EXPECT_EQ(w.form->FindBackgroundLabel(), nullptr);
+}
+
+TEST(Tabs, ManyLabelsOpenInOrderAsTabsWithTheFirstSelected)
+{
+    Window w;
+    TForm1 &f = *w.form;
+    const int labels = 300;
+    QStringList titles;
+    for (int i = 0; i < labels; ++i) {
+        if (i > 0)
+            f.ADDTAB();
+        titles << QStringLiteral("L%1").arg(i);
+        f.CurrentLabel->TITLE = titles.last();
+        f.TabSet1->setTabText(i, titles.last());
+        if (i % 50 == 0)
+            AddText(f, titles.last());
+    }
+    const QString file = w.dir.Path(QStringLiteral("many.lab"));
+    f.WriteDocument(file);
+    // Dropped from the last tab, the one selected.
+    ASSERT_TRUE(f.OpenLabelFile(file));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Titles(f), titles);
+    EXPECT_EQ(f.TabSet1->TabIndex(), 0);
+    EXPECT_EQ(static_cast<QTabBar *>(f.TabSet1)->currentIndex(), 0);
+    EXPECT_EQ(f.CurrentLabel, f.TabSet1->Object(0));
+    ASSERT_EQ(f.CurrentLabel->LAYOUT.size(), 1);
+    EXPECT_EQ(OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
+    // Shown and laid out side by side, first to last.
+    EXPECT_TRUE(f.TabSet1->isVisible());
+    for (int i = 1; i < labels; ++i)
+        ASSERT_GE(f.TabSet1->tabRect(i).left(), f.TabSet1->tabRect(i - 1).right()) << i;
+
+    // Opened again from its middle tab.
+    f.TabSet1->SetTabIndex(labels / 2);
+    ASSERT_TRUE(f.OpenLabelFile(file));
+    EXPECT_EQ(Titles(f), titles);
+    EXPECT_EQ(f.TabSet1->TabIndex(), 0);
+    EXPECT_EQ(static_cast<QTabBar *>(f.TabSet1)->currentIndex(), 0);
+    EXPECT_EQ(f.TabSet1->Object(50), f.Labels()[50]);
+    f.TabSet1->SetTabIndex(50);
+    EXPECT_EQ(f.CurrentLabel->TITLE, QStringLiteral("L50"));
+    EXPECT_EQ(OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
+
+    f.NewDocument(true);
+    EXPECT_EQ(Titles(f), QStringList{Title(1)});
+    EXPECT_EQ(f.TabSet1->TabIndex(), 0);
+    EXPECT_TRUE(f.TabSet1->isVisible());
 }

@@ -10,6 +10,14 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+
+// The entries of a menu as they are once it opens.
+inline QList<QAction *> OpenedEntries(QMenu *menu)
+{
+    Q_EMIT menu->aboutToShow();
+    return menu->actions();
+}
 
 // A run of the program in a scratch folder: its language file and profile.
 struct ProgramRun

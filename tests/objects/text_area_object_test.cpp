@@ -207,7 +207,7 @@ TEST(TextAreaObject, DesignFilesWithTextAreasOpenAndBadCountsAreReported)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Text, QStringLiteral("First paragraph\r\nSecond"));
     // Its entry in the Objects menu, under text areas.
-    const QList<QAction *> entries = w.form->SubMenu(QStringLiteral("MenuItem38"))->actions();
+    const QList<QAction *> entries = OpenedEntries(w.form->SubMenu(QStringLiteral("MenuItem38")));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first()->text(), read->Caption());
     w.form->MenuItem24OnClick();
