@@ -110,7 +110,9 @@ void OpenDataFile(const QString &Name)
             }
             throw EStreamError(QStringLiteral("Cannot read file %1").arg(Name));
         }
-        DataLines = std::move(data);
+        // A file with a byte order mark is decoded here, whole, so that its
+        // records are walked as UTF-8 lines; "Unicode text" is UTF-16.
+        DataLines = DecodeByteOrderMark(data);
         LoadedName = Name;
         // Taken before the read: a change while reading shows at the next open.
         LoadedStamp = stamp;

@@ -8,7 +8,9 @@
 // separated by FieldSeparator outside double quotes. Every double quote
 // switches quoting and is dropped. A line ending in a separator has no empty
 // last field. A line of blanks only (or none) is no record: it would print an
-// empty label. Lines are read whole, however long.
+// empty label. Lines are read whole, however long. A file that begins with a
+// byte order mark is read as UTF-8 or UTF-16 by it; any other file line by
+// line as UTF-8 when valid, else as code page 850.
 //
 // Only the main thread uses the reader.
 #include <QChar>

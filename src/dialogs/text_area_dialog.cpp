@@ -240,9 +240,8 @@ void TForm9::Button6OnClick()
     QByteArray bytes;
     if (!ReadWholeFile(name, bytes))
         throw EStreamError(QStringLiteral("Cannot open file %1").arg(name));
-    const qsizetype end = bytes.indexOf('\0');
     Memo1->clear();
-    SetMemoText(Memo1, DecodeLine(end < 0 ? bytes : bytes.left(end)));
+    SetMemoText(Memo1, DecodeTextFile(bytes));
     Panel1->update();
 }
 

@@ -14,13 +14,6 @@
 
 namespace {
 
-// The text of a byte block: it ends at the first zero byte.
-QString TextOfBytes(const QByteArray &bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    return DecodeLine(end < 0 ? bytes : bytes.left(end));
-}
-
 // Text files of this platform end their lines in LF alone; the text keeps
 // its paragraphs apart by CR LF.
 QString WithCrLf(QString text)
@@ -211,7 +204,7 @@ void TTextAreaCtrlObject::LoadFromStream(Stream &s)
         // ReadBytes refuses a negative count and one beyond the end of the
         // stream before anything is allocated.
         const int32_t length = s.ReadInt32();
-        Text = TextOfBytes(s.ReadBytes(length));
+        Text = DecodeText(s.ReadBytes(length));
     }
     TextColor = uint32_t(s.ReadInt32());
     BackColor = uint32_t(s.ReadInt32());
@@ -228,7 +221,7 @@ void TTextAreaCtrlObject::ReadLinkedText()
     // Only a plain file is read: a pipe or a device named in a design file
     // could block the reader or never end.
     if (QByteArray bytes; ReadWholeFile(FileName, bytes)) {
-        Text = WithCrLf(TextOfBytes(bytes));
+        Text = WithCrLf(DecodeTextFile(bytes));
         return;
     }
     Text = GetText(11000) + QStringLiteral(" : ") + FileName;

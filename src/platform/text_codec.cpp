@@ -100,6 +100,35 @@ QString DecodeLine(const QByteArray &bytes)
     return DecodeCp850(bytes);
 }
 
+QByteArray DecodeByteOrderMark(const QByteArray &bytes)
+{
+    const struct
+    {
+        QByteArrayView mark;
+        QStringConverter::Encoding encoding;
+    } marks[] = {
+        {"\xEF\xBB\xBF", QStringConverter::Utf8},
+        {"\xFF\xFE", QStringConverter::Utf16LE},
+        {"\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const auto &m : marks) {
+        if (!bytes.startsWith(m.mark))
+            continue;
+        // The mark is taken off here; a second one is a character of the
+        // text. Stateless: a character cut off at the end of the file is
+        // U+FFFD rather than held back for bytes that never come.
+        QStringDecoder decoder(m.encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return EncodeUtf8(decoder.decode(QByteArrayView(bytes).sliced(m.mark.size())));
+    }
+    return bytes;
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return DecodeLine(end < 0 ? bytes : bytes.left(end));
+}
+
 QString DecodeShortLine(QByteArrayView bytes)
 {
     // A UTF-8 character takes at most four bytes and gives at least one

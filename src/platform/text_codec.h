@@ -15,6 +15,16 @@ QString DecodeLine(const QByteArray &bytes);  // UTF-8 when valid, else code pag
 // UTF-8 of Text. A lone half of a surrogate pair, which UTF-8 cannot hold,
 // becomes U+FFFD rather than the "?" that would pass for a real character.
 QByteArray EncodeUtf8(const QString &text);
+// A text file as the readers take it, as bytes. A file that begins with a
+// byte order mark (UTF-8, UTF-16 LE or UTF-16 BE) is decoded by it and comes
+// back as UTF-8 without the mark, every line of it valid; any other file comes
+// back as it stands, its lines left to DecodeLine.
+QByteArray DecodeByteOrderMark(const QByteArray &bytes);
+// The text of a block of bytes, which ends at its first zero byte; decoded as
+// DecodeLine decodes a line.
+QString DecodeText(const QByteArray &bytes);
+// The text of a whole text file: DecodeText after DecodeByteOrderMark.
+inline QString DecodeTextFile(const QByteArray &bytes) { return DecodeText(DecodeByteOrderMark(bytes)); }
 // The first MaxStringLength characters of DecodeLine(bytes), without decoding
 // the rest of a long line.
 QString DecodeShortLine(QByteArrayView bytes);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -94,6 +95,46 @@ TEST_F(MergeDataTest, ALineEndsAtCrLfCrLfOrCtrlZ)
         SCOPED_TRACE(c.bytes.toStdString());
         MergeData::OpenDataFile(Write(c.bytes));
         EXPECT_EQ(RemainingRecords(), c.records);
+    }
+}
+
+// A spreadsheet's "Unicode text" is UTF-16 with a byte order mark; the mark
+// decides how the whole file is read, and is no part of the first field.
+TEST_F(MergeDataTest, AByteOrderMarkTellsHowTheFileIsRead)
+{
+    const QString text = u"Name,Stra\u00DFe\r\n\"M\u00FCller, \U0001F600\",K\u00F6ln\n\u00E9\x1A" "end"_qs;
+    const QList<QStringList> records = {
+        {"Name", u"Stra\u00DFe"_qs}, {u"M\u00FCller, \U0001F600"_qs, u"K\u00F6ln"_qs}, {u"\u00E9"_qs}, {"end"}};
+    const auto withMark = [&text](QStringConverter::Encoding e) {
+        QStringEncoder encoder(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QList<QStringList> records;
+    } cases[] = {
+        {"UTF-16 LE", withMark(QStringConverter::Utf16LE), records},
+        {"UTF-16 BE", withMark(QStringConverter::Utf16BE), records},
+        {"UTF-8", withMark(QStringConverter::Utf8), records},
+        // With a mark, a byte that is not UTF-8 is not read as code page 850.
+        {"UTF-8, one byte wrong", "\xEF\xBB\xBFName,K\xF6ln", {{"Name", u"K\uFFFDln"_qs}}},
+        // A UTF-16 file cut in the middle of a character.
+        {"UTF-16 LE, cut", QByteArray("\xFF\xFE" "a\0,\0b\0", 8) + 'c', {{"a", u"b\uFFFD"_qs}}},
+        {"only the mark", "\xFF\xFE", {{}}},
+        // Without a mark nothing is guessed: UTF-8 when valid, else code page 850.
+        {"UTF-16 without a mark", QByteArray("N\0a\0m\0e\0", 8), {{QString::fromUtf8("N\0a\0m\0e", 7)}}},
+        {"code page 850", "\x94l", {{u"\u00F6l"_qs}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeData::OpenDataFile(Write(c.bytes));
+        EXPECT_EQ(RemainingRecords(), c.records);
+        // The field names of a header line come from the same decoding.
+        QStringList names;
+        MergeData::LoadFieldNames(MergeData::DataFileName(), QString(), names, true);
+        EXPECT_EQ(names, c.records.first());
     }
 }
 

@@ -355,3 +355,21 @@ TEST(TextAreaDialog, TextIsTakenFromAChosenFile)
     EXPECT_EQ(o->FileName, letter);
     EXPECT_EQ(o->Text, QStringLiteral("From a file\r\nsecond line\r\n"));
 }
+
+TEST(TextAreaDialog, AChosenFileIsDecodedByItsByteOrderMark)
+{
+    Document doc;
+    // UTF-16 LE with its mark, as a word processor saves "Unicode text".
+    doc.dir.Write(QStringLiteral("unicode.txt"), QByteArray("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\n\0\x3D\xD8\0\xDE", 18));
+    Modal::ExpectDialog([&](QDialog &d) {
+        TForm9 &f = Dialog(d);
+        f.CheckBox3->click();
+        f.Button6->click();
+        EXPECT_EQ(f.Memo1->toPlainText(), u"Gr\u00FC\u00DFe\n\U0001F600"_qs);
+        f.Button2->click();
+    });
+    Modal::ExpectFile(doc.dir.Path(QStringLiteral("unicode.txt")));
+    doc.form->SendCommand(cmdInsertTextArea);
+    ASSERT_NE(doc.Only(), nullptr);
+    EXPECT_EQ(doc.Only()->Text, u"Gr\u00FC\u00DFe\r\n\U0001F600"_qs);
+}

@@ -121,6 +121,10 @@ TEST(TextAreaObject, LinkedTextIsReadFromItsFileAndStoredAsTheName)
     ScratchDir dir;
     dir.Write(QStringLiteral("note.txt"), "Line one\nLine two\r\nEnd\0ignored");
     dir.Write(QStringLiteral("empty.txt"), "");
+    // Saved as "Unicode text": UTF-16 with a byte order mark, zero bytes in every character.
+    dir.Write(QStringLiteral("utf16le.txt"), QByteArray("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\n\0\x3D\xD8\0\xDE!\0\0\0x\0", 24));
+    dir.Write(QStringLiteral("utf16be.txt"), QByteArray("\xFE\xFF\0G\0r\0\xFC\0\xDF\0e\0\r\0\n\xD8\x3D\xDE\0\0!", 22));
+    dir.Write(QStringLiteral("utf8bom.txt"), "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e");
     mkdir(dir.Path(QStringLiteral("folder.txt")).toLocal8Bit().constData(), 0700);
     dir.MakeFifo(QStringLiteral("pipe.txt"));
     dir.LinkToZero(QStringLiteral("zero.txt"));
@@ -129,6 +133,10 @@ TEST(TextAreaObject, LinkedTextIsReadFromItsFileAndStoredAsTheName)
         // Lines that end in LF alone become paragraphs as CR LF ones are; a zero byte ends the text.
         {"note.txt", QStringLiteral("Line one\r\nLine two\r\nEnd")},
         {"empty.txt", QString()},
+        // Decoded by the mark, then ended at the first zero character.
+        {"utf16le.txt", u"Gr\u00FC\u00DFe\r\n\U0001F600!"_qs},
+        {"utf16be.txt", u"Gr\u00FC\u00DFe\r\n\U0001F600!"_qs},
+        {"utf8bom.txt", u"Gr\u00FC\u00DFe"_qs},
         // What cannot be read as a plain file gives the placeholder, without waiting on a pipe.
         {"missing.txt", QStringLiteral("missing.txt")},
         {"folder.txt", QStringLiteral("folder.txt")},
