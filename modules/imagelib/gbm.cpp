@@ -28,6 +28,9 @@ constexpr int32_t Version = 100;
 constexpr qint64 MaxFileBytes = qint64(1) << 29;
 constexpr qint64 MaxPixels = TBitmap::MaxPixels;
 constexpr int MaxSide = TBitmap::MaxSide;
+// What Qt's decoders may allocate for an image of MaxPixels in their widest
+// pixel, four 32-bit floats.
+constexpr int AllocationLimitMB = int(MaxPixels * 16 >> 20);
 
 constexpr int32_t ReadFlags = GBM_FT_R1 | GBM_FT_R4 | GBM_FT_R8 | GBM_FT_R24;
 
@@ -183,10 +186,16 @@ int32_t Decode(const FileType &type, const QByteArray &bytes, QImage &image)
             return GBM_ERR_OK;
         } catch (const std::bad_alloc &) {
             return GBM_ERR_MEM;
+        } catch (const EImageTooLarge &) {
+            return GBM_ERR_BAD_SIZE;
         } catch (const std::exception &) {
             return GBM_ERR_BAD_MAGIC;
         }
     }
+    // Qt refuses by itself to allocate more than 128 MB for an image, which
+    // is far below the images of MaxPixels that the program reads. The size
+    // the file says is checked against MaxPixels below, before decoding.
+    QImageReader::setAllocationLimit(AllocationLimitMB);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -194,16 +203,15 @@ int32_t Decode(const FileType &type, const QByteArray &bytes, QImage &image)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return GBM_ERR_BAD_MAGIC;
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide ||
-                           qint64(size.width()) * size.height() > MaxPixels))
+    const auto tooLarge = [](QSize size) {
+        return size.width() > MaxSide || size.height() > MaxSide || qint64(size.width()) * size.height() > MaxPixels;
+    };
+    // From the header, before any memory is taken for the pixels.
+    if (const QSize size = reader.size(); size.isValid() && tooLarge(size))
         return GBM_ERR_BAD_SIZE;
     if (!reader.read(&image) || image.isNull())
         return GBM_ERR_BAD_MAGIC;
-    if (image.width() > MaxSide || image.height() > MaxSide ||
-        qint64(image.width()) * image.height() > MaxPixels)
-        return GBM_ERR_BAD_SIZE;
-    return GBM_ERR_OK;
+    return tooLarge(image.size()) ? GBM_ERR_BAD_SIZE : GBM_ERR_OK;
 }
 
 } // namespace

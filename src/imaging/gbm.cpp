@@ -37,9 +37,10 @@ void Resolve(HMODULE module, const char *name, F &entry)
 void CheckHeader(const TGBMHeader &h)
 {
     const bool depth = h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 24;
-    if (!depth || h.w < 1 || h.h < 1 || h.w > TBitmap::MaxSide || h.h > TBitmap::MaxSide ||
-        int64_t(h.w) * h.h > TBitmap::MaxPixels)
+    if (!depth || h.w < 1 || h.h < 1)
         throw Exception(GetText(10003));
+    if (h.w > TBitmap::MaxSide || h.h > TBitmap::MaxSide || int64_t(h.w) * h.h > TBitmap::MaxPixels)
+        throw Exception(GetText(10004));
 }
 
 // The first 30 bytes of the in-memory bitmap file: the file header and an
@@ -234,4 +235,10 @@ void TGBM::LoadBitmap(const QString &fileName, TBitmap &bitmap)
     } catch (const Exception &e) {
         Modal::MessageBox(e.Message());
     }
+}
+
+QString BmpOnlyFailure(const std::exception &e, const QString &fileName)
+{
+    const bool tooLarge = dynamic_cast<const EImageTooLarge *>(&e) != nullptr;
+    return GetText(tooLarge ? 10004 : 10001) + QStringLiteral(" : ") + fileName;
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 
 class QIODevice;
 class TBitmap;
@@ -72,3 +73,7 @@ private:
     gbm_write_fn gbm_write = nullptr;
     gbm_io_create_fn gbm_io_create = nullptr;
 };
+
+// What is said of a picture that the bitmap, reading BMP files without the
+// library, could not read from FileName: too large, or not readable at all.
+QString BmpOnlyFailure(const std::exception &e, const QString &fileName);

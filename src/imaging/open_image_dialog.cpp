@@ -222,7 +222,7 @@ void TOpenImageDialog::ListBox1OnItemFocus(int index)
         const auto *ex = dynamic_cast<const Exception *>(&e);
         Image1Bitmap = TBitmap();
         Image1->setPixmap(QPixmap());
-        Image1->setText(ImageLibrary && ex ? ex->Message() : GetText(10001) + QStringLiteral(" : ") + FileName);
+        Image1->setText(ImageLibrary && ex ? ex->Message() : BmpOnlyFailure(e, FileName));
         PlaceBottomLeft(Image1, 5, 5, pw - 10, ph - 10);
         return;
     }

@@ -48,8 +48,8 @@ void TBitmapCtrlObject::LoadImageFile(const QString &fileName)
     }
     try {
         Bitmap->LoadFromFile(fileName);
-    } catch (const Exception &) {
-        Modal::MessageBox(GetText(10001) + QStringLiteral(" : ") + fileName);
+    } catch (const Exception &e) {
+        Modal::MessageBox(BmpOnlyFailure(e, fileName));
     }
 }
 

@@ -18,6 +18,11 @@ constexpr qint64 MaxFileBytes = qint64(1) << 29;
     throw EInvalidGraphic(QStringLiteral("The bitmap cannot be read: %1.").arg(why));
 }
 
+[[noreturn]] void TooLarge(const QString &why)
+{
+    throw EImageTooLarge(QStringLiteral("The bitmap cannot be read: %1.").arg(why));
+}
+
 // Little-endian reads of the file image, each checked against its end.
 class Bytes
 {
@@ -113,14 +118,15 @@ Header ReadHeader(const Bytes &b)
         h.bitCount = int(Field(b, h, 14, 2));
         h.compression = Field(b, h, 16, 4);
     }
-    if (width < 1 || width > TBitmap::MaxSide || height == 0 || height > TBitmap::MaxSide ||
-        height < -TBitmap::MaxSide)
+    if (width < 1 || height == 0)
         Invalid(QStringLiteral("its size of %1 x %2 pixels cannot be").arg(width).arg(height));
+    if (width > TBitmap::MaxSide || height > TBitmap::MaxSide || height < -TBitmap::MaxSide)
+        TooLarge(QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height));
     h.topDown = height < 0;
     h.width = int(width);
     h.height = int(height < 0 ? -height : height);
     if (qint64(h.width) * h.height > TBitmap::MaxPixels)
-        Invalid(QStringLiteral("it is too large"));
+        TooLarge(QStringLiteral("it is too large"));
 
     const int bpp = h.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
@@ -285,7 +291,7 @@ void TBitmap::LoadFromStream(QIODevice &device)
 {
     const qint64 remaining = device.size() - device.pos();
     if (remaining > MaxFileBytes)
-        Invalid(QStringLiteral("it is too large"));
+        TooLarge(QStringLiteral("it is too large"));
     const QByteArray bytes = device.read(std::max<qint64>(remaining, 0));
     if (bytes.size() != remaining)
         Invalid(QStringLiteral("it could not be read"));

@@ -20,6 +20,14 @@ public:
     using Exception::Exception;
 };
 
+// A picture larger than the largest that is read (TBitmap::MaxSide,
+// TBitmap::MaxPixels): not damaged, only too large.
+class EImageTooLarge : public EInvalidGraphic
+{
+public:
+    using EInvalidGraphic::EInvalidGraphic;
+};
+
 class TBitmap
 {
 public:

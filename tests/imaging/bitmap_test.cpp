@@ -188,9 +188,19 @@ TEST(Bitmap, DamagedFilesAreRefusedAndThePictureKept)
         {"bitmap array cut short", QByteArray("BA") + QByteArray(12, '\0') + QByteArray("BM")},
         {"OS/2 Huffman coding", MakeBmp({64, 1}, TestIndexed(1)).replace(14 + 16, 1, "\x03")},
     };
+    // Sizes beyond the largest are too large rather than damaged.
+    const QStringList tooLarge = {"width beyond the largest", "height beyond the largest", "more pixels than the largest"};
     TBitmap b = Read(good);
     for (const auto &c : cases) {
         EXPECT_THROW(b.LoadFromBytes(c.data), EInvalidGraphic) << c.what;
+        bool large = false;
+        try {
+            b.LoadFromBytes(c.data);
+        } catch (const EImageTooLarge &) {
+            large = true;
+        } catch (const EInvalidGraphic &) {
+        }
+        EXPECT_EQ(large, tooLarge.contains(QLatin1String(c.what))) << c.what;
         EXPECT_EQ(Pixels(b.Image()), Pixels(TestPicture())) << c.what;
     }
     // A colour table cut by the data offset: the entries missing are black.

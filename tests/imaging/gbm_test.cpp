@@ -47,6 +47,56 @@ QString LibraryText(int32_t rc)
 
 QRgb Pixel(const TBitmap &b, int x, int y) { return b.Image().pixel(x, y) & 0xFFFFFF; }
 
+QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&b, format)) << format;
+    return bytes;
+}
+
+void Put32BigEndian(QByteArray &d, qsizetype at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = char(v >> (24 - 8 * i));
+}
+
+uint32_t Crc32(QByteArrayView bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A small PNG whose header, checksum and all, says it is W x H pixels.
+QByteArray PngSaying(int w, int h)
+{
+    QByteArray d = Encoded(TestPicture(), "PNG");
+    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
+    Put32BigEndian(d, 16, uint32_t(w));
+    Put32BigEndian(d, 20, uint32_t(h));
+    Put32BigEndian(d, 29, Crc32(QByteArrayView(d).sliced(12, 17)));
+    return d;
+}
+
+// A small JPEG whose frame header says it is W x H pixels.
+QByteArray JpegSaying(int w, int h)
+{
+    QByteArray d = Encoded(TestPicture(), "JPEG");
+    const qsizetype sof = d.indexOf("\xFF\xC0");
+    EXPECT_GT(sof, 0);
+    d[sof + 5] = char(h >> 8);
+    d[sof + 6] = char(h);
+    d[sof + 7] = char(w >> 8);
+    d[sof + 8] = char(w);
+    return d;
+}
+
 } // namespace
 
 TEST(ImageLibrary, IsLoadedByFullPathFromTheProgramsFolderOnly)
@@ -336,6 +386,55 @@ TEST(ImageLibrary, DamagedFilesOfEveryTypeNeverBreakTheReader)
     }
     EXPECT_EQ(OpenFiles(), before);
     Modal::Reset();
+}
+
+// The one limit of the program is 2^26 pixels: an image below it is read
+// whatever the toolkit would allocate by itself, and an image above it is
+// refused as too large, from its header, before its pixels are decoded.
+TEST(ImageLibrary, ImagesUpToThePixelLimitAreReadAndLargerOnesAreTooLarge)
+{
+    ScratchDir dir;
+    ModalScript script;
+    QImage png(5800, 5800, QImage::Format_RGB32); // 134 MB decoded
+    png.fill(qRgb(0, 0, 255));
+    png.setPixel(0, 0, qRgb(255, 0, 0));
+    dir.Write(QStringLiteral("large.png"), Encoded(png, "PNG"));
+    png = QImage();
+    QImage jpeg(6000, 6000, QImage::Format_RGB32); // 144 MB decoded
+    jpeg.fill(qRgb(128, 128, 128));
+    dir.Write(QStringLiteral("large.jpg"), Encoded(jpeg, "JPEG"));
+    jpeg = QImage();
+    // The PNG's top left pixel is red: the top row stays on top.
+    const struct { const char *name; int w, h; QRgb topLeft, centre; } large[] = {
+        {"large.png", 5800, 5800, 0xFF0000, 0x0000FF},
+        {"large.jpg", 6000, 6000, 0x808080, 0x808080},
+    };
+    TGBM gbm;
+    for (const auto &c : large) {
+        SCOPED_TRACE(c.name);
+        TBitmap b;
+        gbm.LoadBitmap(dir.Path(QLatin1String(c.name)), b);
+        EXPECT_EQ(Modal::MessagesShown(), QStringList());
+        ASSERT_EQ(b.Width(), c.w);
+        ASSERT_EQ(b.Height(), c.h);
+        EXPECT_EQ(Pixel(b, 0, 0), c.topLeft);
+        EXPECT_EQ(Pixel(b, c.w / 2, c.h / 2), c.centre);
+    }
+
+    dir.Write(QStringLiteral("over.png"), PngSaying(8193, 8192));
+    dir.Write(QStringLiteral("over.jpg"), JpegSaying(9000, 9000));
+    dir.Write(QStringLiteral("over.bmp"), BmpSaying(8193, 8192));
+    dir.Write(QStringLiteral("wide.bmp"), BmpSaying(40000, 1));
+    EXPECT_EQ(gbm.ErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
+    for (const char *name : {"over.png", "over.jpg", "over.bmp", "wide.bmp"}) {
+        SCOPED_TRACE(name);
+        Modal::Reset();
+        Modal::ExpectMessage(cmdOK);
+        TBitmap b;
+        gbm.LoadBitmap(dir.Path(QLatin1String(name)), b);
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{gbm.ErrorText(GBM_ERR_BAD_SIZE) + u" : "_qs + dir.Path(QLatin1String(name))});
+        EXPECT_TRUE(b.Empty());
+    }
 }
 
 // The read-me files promise TIFF and WebP besides the formats Qt reads by

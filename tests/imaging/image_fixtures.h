@@ -191,3 +191,14 @@ inline QByteArray MakeGif(const QImage &indexed)
     g.u8(0).u8(';');
     return g.data;
 }
+
+// A BMP file whose header says it is W x H pixels.
+inline QByteArray BmpSaying(int w, int h)
+{
+    QByteArray d = MakeBmp({40, 24}, TestPicture());
+    for (int i = 0; i < 4; ++i) {
+        d[18 + i] = char(uint32_t(w) >> (8 * i));
+        d[22 + i] = char(uint32_t(h) >> (8 * i));
+    }
+    return d;
+}

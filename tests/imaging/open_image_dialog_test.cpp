@@ -231,6 +231,26 @@ TEST(OpenImageDialog, UnreadableFilesSayWhyInThePreview)
     }
 }
 
+TEST(OpenImageDialog, APictureOverThePixelLimitIsTooLargeInThePreview)
+{
+    DialogRun run;
+    run.dir.Write(QStringLiteral("over.bmp"), BmpSaying(8193, 8192));
+    const QString over = run.dir.Path(QStringLiteral("over.bmp"));
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library);
+        std::optional<NoLibrary> none;
+        if (!library)
+            none.emplace();
+        TOpenImageDialog d;
+        RunDialog(d, [&](TOpenImageDialog &d) {
+            d.ListBox1->setCurrentRow(0);
+            const QString why = library ? d.ImageLibrary->ErrorText(GBM_ERR_BAD_SIZE) : GetText(10004);
+            EXPECT_EQ(d.Image1->text(), why + u" : "_qs + over);
+            EXPECT_TRUE(d.Image1Bitmap.Empty());
+        });
+    }
+}
+
 TEST(OpenImageDialog, TheFileNameIsTheLastFocusedOne)
 {
     DialogRun run;

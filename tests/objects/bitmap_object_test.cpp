@@ -275,6 +275,29 @@ TEST(BitmapObject, ReadsOtherTypesOnlyThroughTheLibrary)
     EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(10001) + QStringLiteral(" : ") + png});
 }
 
+// The program's one limit of pixels holds for every reader, and a picture
+// over it is called too large, not damaged.
+TEST(BitmapObject, APictureOverThePixelLimitIsTooLargeWithOrWithoutTheLibrary)
+{
+    ImageRun run;
+    const QString over = run.Picture("over.bmp", BmpSaying(8193, 8192));
+    EXPECT_EQ(GetText(10004), QStringLiteral("The image is too large to be read."));
+    const struct { bool library; QString message; } cases[] = {
+        {true, TGBM().ErrorText(GBM_ERR_BAD_SIZE)},
+        {false, GetText(10004)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.library);
+        if (!c.library)
+            WithoutLibrary();
+        Modal::Reset();
+        Modal::ExpectMessage(cmdOK);
+        std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(over, nullptr));
+        EXPECT_TRUE(o->Bitmap->Empty());
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.message + QStringLiteral(" : ") + over});
+    }
+}
+
 TEST(BitmapObject, APipeOrADeviceNamedLikeAPictureIsRefusedWithoutWaiting)
 {
     ImageRun run;
