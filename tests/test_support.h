@@ -7,11 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class ScratchDir
 {
@@ -87,4 +93,64 @@ struct LimitFileSize
         setrlimit(RLIMIT_FSIZE, &small);
     }
     ~LimitFileSize() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+// A folder on a disk that fills up: a small tmpfs mounted on it where the test
+// may mount (as root), else a plain folder where Fill() limits the size of
+// files to nothing, so that writes fail there as they fail on a full disk.
+// Cause() is what the system then says: "No space left on device", or "File
+// too large" under the limit.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            "size=64k,mode=0755") == 0;
+    }
+    ~FullDisk()
+    {
+        Free();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    QString Path(const QString &name) const { return m_folder + u'/' + name; }
+    // From now on no write can add a byte to any file there.
+    void Fill()
+    {
+        if (!m_mounted) {
+            m_limit.emplace(0);
+            return;
+        }
+        const int fd = ::open(QFile::encodeName(Path(QStringLiteral(".filler"))).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        while (::write(fd, block.constData(), 1) > 0) {
+        }
+        ::close(fd);
+    }
+    void Free()
+    {
+        m_limit.reset();
+        if (m_mounted)
+            QFile::remove(Path(QStringLiteral(".filler")));
+    }
+    QString Cause() const { return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG)); }
+    // The files in the folder besides the filler: no part file may stay behind.
+    QStringList Files() const
+    {
+        QStringList files = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral(".filler"));
+        return files;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    std::optional<LimitFileSize> m_limit;
 };

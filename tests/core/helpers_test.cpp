@@ -2,6 +2,8 @@
 #include "core/settings.h"
 #include "test_support.h"
 
+#include <optional>
+
 TEST(Helpers, SnapValueRoundsToTheNearestGridPoint)
 {
     const struct { int grid, in, out; } cases[] = {
@@ -62,6 +64,24 @@ TEST(Helpers, WriteLogInASessionKeepsEveryLineInTheFileAtOnce)
     }
     WriteLog(QStringLiteral("after"));
     EXPECT_EQ(dir.Read(QStringLiteral("label.log")), QByteArray("before\r\none\r\ntwo\r\nafter\r\n"));
+}
+
+TEST(Helpers, ALogLineThatDoesNotFitIsLeftOutWhole)
+{
+    // A line cut off by a full disk would run into the next one.
+    for (const bool session : {false, true}) {
+        ScratchDir dir;
+        WriteLog(QStringLiteral("before"));
+        std::optional<LogSession> run;
+        if (session)
+            run.emplace();
+        {
+            const LimitFileSize full(dir.Read(QStringLiteral("label.log")).size() + 3);
+            WriteLog(QStringLiteral("123456"));
+        }
+        WriteLog(QStringLiteral("after"));
+        EXPECT_EQ(dir.Read(QStringLiteral("label.log")), QByteArray("before\r\nafter\r\n")) << session;
+    }
 }
 
 TEST(Helpers, SetModified)

@@ -5,6 +5,7 @@
 #include "window_support.h"
 #include "../objects/objects_support.h"
 
+#include <QAction>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -231,6 +232,33 @@ TEST(DesignFile, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(Modified);
     EXPECT_EQ(w.dir.Read(QStringLiteral("doc.lab")), before);
     EXPECT_EQ(QDir(w.dir.Path()).entryList(QDir::Files).filter(QStringLiteral("doc.lab")).size(), 1);
+}
+
+TEST(DesignFile, SaveOnAFullDiskSaysTheDisksCause)
+{
+    Window w;
+    BuildDocument(*w.form);
+    FullDisk disk(w.dir.Path(QStringLiteral("disk")));
+    const QString name = disk.Path(QStringLiteral("doc.lab"));
+    w.form->WriteDocument(name);
+    QFile old(name);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    for (int i = 0; i < 4; ++i)
+        w.form->ADDTAB();
+    w.form->SetFileName(name);
+    Modified = true;
+    disk.Fill();
+    Modal::ExpectMessage(cmdOK);
+    w.form->MenuEntry(QStringLiteral("MenuItem24"))->trigger();
+    disk.Free();
+    ASSERT_EQ(Modal::MessagesShown().size(), 1);
+    EXPECT_EQ(Modal::MessagesShown().first(), QStringLiteral("Cannot write file %1: %2").arg(name, disk.Cause()));
+    EXPECT_TRUE(Modified);
+    QFile after(name);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(disk.Files(), QStringList{"doc.lab"});
 }
 
 TEST(DesignFile, SaveAsAsksBeforeReplacing)

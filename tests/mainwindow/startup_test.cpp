@@ -328,3 +328,34 @@ TEST(Startup, TheWholeFrameIsKeptOnTheScreen)
     // Without a frame, as offscreen, the window just fits.
     EXPECT_EQ(KeptOnScreen({1000, -5, 500, 475}, QMargins(), screen), QRect(780, 0, 500, 475));
 }
+
+TEST(Startup, CloseOnAFullDiskKeepsTheProfileAndSaysSo)
+{
+    ProgramRun run;
+    FullDisk disk(run.dir.Path(QStringLiteral("program")));
+    TForm1::ProfileOverride = disk.Path(QStringLiteral("Tagora.INI"));
+    const QByteArray before("[Sysconfig]\nGridSize=10\nLanguageFile=Tagora.LNG\n");
+    {
+        QFile f(TForm1::ProfileOverride);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    {
+        TForm1 form;
+        form.show();
+        disk.Fill();
+        Modal::ExpectMessage(cmdOK);
+        form.close();
+        disk.Free();
+        ASSERT_EQ(Modal::MessagesShown().size(), 1);
+        const QString shown = Modal::MessagesShown().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Cannot write settings file ") + TForm1::ProfileOverride))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(disk.Cause())) << shown.toStdString();
+        EXPECT_FALSE(form.isVisible());
+    }
+    QFile f(TForm1::ProfileOverride);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(disk.Files(), QStringList{"Tagora.INI"});
+}

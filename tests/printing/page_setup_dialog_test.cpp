@@ -666,15 +666,41 @@ TEST_F(PageSetupTest, SavesThatStopBeforeTheList)
     }
 }
 
-TEST_F(PageSetupTest, AFailedSaveSaysSo)
+TEST_F(PageSetupTest, AFailedSaveKeepsTheFileAndSaysWhy)
 {
-    // A folder in the file's place cannot be written over.
-    ASSERT_TRUE(QDir(dir.Path()).mkdir(TemplatesFile));
+    {
+        // A folder in the file's place cannot be written over.
+        ASSERT_TRUE(QDir(dir.Path()).mkdir(TemplatesFile));
+        Run([](TForm2 &d) {
+            Save(d, "New");
+            Cancel(d);
+        });
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(3067, QString::fromLocal8Bit(std::strerror(EISDIR)))});
+        ASSERT_TRUE(QDir(dir.Path()).rmdir(TemplatesFile));
+    }
+    // A full disk keeps the templates that were there.
+    Modal::Reset();
+    FullDisk disk(dir.Path(QStringLiteral("disk")));
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.Path(QStringLiteral("disk")));
+    const QByteArray before = EncodeTemplateRec(TTemplateRec{QStringLiteral("Sheet")});
+    {
+        QFile f(TemplatesFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    disk.Fill();
     Run([](TForm2 &d) {
         Save(d, "New");
         Cancel(d);
     });
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(3067)});
+    disk.Free();
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(3067, disk.Cause())});
+    QFile f(TemplatesFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(disk.Files(), QStringList{TemplatesFile});
+    QDir::setCurrent(old);
 }
 
 // --- The merge data file ------------------------------------------------------

@@ -356,3 +356,39 @@ TEST(PrintRun, SheetPositionsRoundAsTheyShould)
     LeftMargen = TopMargen = LHeight = Lwidth = 0;
     HNumber = VNumber = 0;
 }
+
+TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
+{
+    // Nothing fits, or the file is cut off before its end.
+    for (const bool cut : {false, true}) {
+        PrintRun run;
+        run.Text(QStringLiteral("Copy"));
+        FullDisk disk(run.dir.Path(QStringLiteral("disk")));
+        run.pdf = disk.Path(QStringLiteral("sheet.pdf"));
+        {
+            QFile f(run.pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("older");
+        }
+        QString cause;
+        {
+            std::optional<LimitFileSize> limit;
+            if (cut) {
+                limit.emplace(3000);
+                cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+            } else {
+                disk.Fill();
+                cause = disk.Cause();
+            }
+            run.Print(24, 1, {}, {cmdYes, cmdOK});
+            disk.Free();
+        }
+        EXPECT_EQ(Modal::MessagesShown(), (QStringList{FormatText(413, run.pdf), FormatText(415, run.pdf) + u' ' + cause}))
+            << cut;
+        QFile f(run.pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("older")) << cut;
+        EXPECT_EQ(disk.Files(), QStringList{"sheet.pdf"}) << cut;
+        EXPECT_FALSE(Printing);
+    }
+}
