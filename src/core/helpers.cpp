@@ -21,6 +21,16 @@ bool OpenLog(QFile &f)
            f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
+// A line goes into the log whole or not at all: a line cut off by a full
+// disk would run into the next one. The log is the print run's record and
+// the run goes on without it, as it always has.
+void AppendLine(QFile &f, const QByteArray &line)
+{
+    const qint64 before = f.size();
+    if (f.write(line) != line.size())
+        f.resize(before);
+}
+
 } // namespace
 
 void WriteLog(const QString &s)
@@ -28,12 +38,12 @@ void WriteLog(const QString &s)
     const QByteArray line = EncodeUtf8(ShortString(s)) + "\r\n";
     if (SessionLog) {
         if (SessionLog->isOpen() || OpenLog(*SessionLog))
-            SessionLog->write(line);
+            AppendLine(*SessionLog, line);
         return;
     }
     QFile f;
     if (OpenLog(f))
-        f.write(line);
+        AppendLine(f, line);
 }
 
 LogSession::LogSession() : m_outer(!SessionLog)

@@ -15,6 +15,7 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/part_file.h"
 #include "platform/retained_panel.h"
 #include "platform/stream.h"
 #include "platform/tab_set.h"
@@ -22,7 +23,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void TForm1::WriteDocument(const QString &name)
 {
@@ -42,17 +42,9 @@ void TForm1::WriteDocument(const QString &name)
         for (TCtrlObject *obj : label->LAYOUT)
             obj->SaveToStream(s);
     }
-    // The document goes to a new file that replaces the old one only once it
-    // is complete, so a failed save never destroys what was there. One
-    // unbuffered write lets a short write (a full disk) be seen.
-    QSaveFile file(name);
-    const QByteArray &bytes = buffer.data();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw EStreamError(QStringLiteral("Cannot write file %1: %2").arg(name, file.errorString()));
-    }
-    if (!file.commit())
-        throw EStreamError(QStringLiteral("Cannot write file %1: %2").arg(name, file.errorString()));
+    // A failed save keeps the file that was there.
+    if (QString cause; !WriteWholeFile(name, buffer.data(), cause))
+        throw EStreamError(QStringLiteral("Cannot write file %1: %2").arg(name, cause));
 }
 
 void TForm1::MenuItem24OnClick()

@@ -278,11 +278,20 @@ void TForm1::Form1OnCloseQuery(bool &canClose)
 void TForm1::Form1OnClose()
 {
     Timer1.Stop();
+    // A profile that cannot be written (a full disk) is said by the caller;
+    // the window still lets go of what it holds.
+    struct Release
+    {
+        TForm1 &form;
+        ~Release()
+        {
+            Printer().SetProfile(nullptr);
+            form.IniFile.reset();
+            form.Clipboard.reset();
+            delete Tools;
+        }
+    } release{*this};
     WriteSettings();
-    Printer().SetProfile(nullptr);
-    IniFile.reset();
-    Clipboard.reset();
-    delete Tools;
 }
 
 QString GetCommandLineFile(const QStringList &arguments)

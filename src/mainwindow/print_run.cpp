@@ -139,7 +139,9 @@ void TForm1::Button2OnClick()
             form.Panel1->InvalidateAll();
         }
     };
-    {
+    // A PDF that could not be written whole is said once the run has ended,
+    // with the file it was meant for and what the system said.
+    try {
         RunEnd end{*this, printer};
         const LogSession log;
         Printing = true;
@@ -175,6 +177,9 @@ void TForm1::Button2OnClick()
             --PrintCount;
         } while (!PrintDone(merging));
         printer.EndDoc();
+    } catch (const EPdfNotWritten &e) {
+        Modal::MessageBox(FormatText(415, pdfFile) + u' ' + e.Cause(), Modal::mbOK, Modal::mkError);
+        return;
     }
     // Said when the run has ended, so that the window paints on the screen again.
     if (!pdfFile.isEmpty())

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,21 +36,65 @@ mode_t TargetMode(const QString &target)
 
 } // namespace
 
-// A buffered file that remembers its first failed write: a later write that
-// succeeds must not hide the bytes that are missing before it.
-class PartFile::Sink : public QFile
+// The part file as a device: writes are gathered and handed to the system
+// in large blocks; the first failure is kept, in the system's words, and
+// fails every write after it, so that no later write can hide a gap.
+class PartFile::Sink : public QIODevice
 {
 public:
-    QString failure;
+    explicit Sink(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~Sink() override { Close(); }
+
+    int Handle() const { return m_fd; }
+    const QString &Failure() const { return m_failure; }
+    qint64 Handed() const { return m_handed; }
+
+    bool Drain()
+    {
+        qsizetype done = 0;
+        while (m_failure.isEmpty() && done < m_pending.size()) {
+            const ssize_t n = ::write(m_fd, m_pending.constData() + done, size_t(m_pending.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                m_failure = SystemError(n < 0 ? errno : EIO);
+        }
+        m_pending.clear();
+        return m_failure.isEmpty();
+    }
+    // Closes the descriptor; false, with the cause, when the system reports
+    // a failure there (some file systems say only now that the disk is full).
+    bool Close()
+    {
+        if (m_fd < 0)
+            return m_failure.isEmpty();
+        QIODevice::close();
+        if (::close(std::exchange(m_fd, -1)) != 0 && m_failure.isEmpty())
+            m_failure = SystemError(errno);
+        return m_failure.isEmpty();
+    }
 
 protected:
+    qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 len) override
     {
-        const qint64 written = QFile::writeData(data, len);
-        if (written != len && failure.isEmpty())
-            failure = errorString();
-        return written;
+        if (!m_failure.isEmpty())
+            return -1;
+        m_pending.append(data, qsizetype(len));
+        m_handed += len;
+        if (m_pending.size() >= BlockSize && !Drain())
+            return -1;
+        return len;
     }
+
+private:
+    static constexpr qsizetype BlockSize = 1 << 16;
+    int m_fd;
+    QByteArray m_pending;
+    qint64 m_handed = 0;
+    QString m_failure;
 };
 
 PartFile::PartFile(const QString &target) : m_target(target)
@@ -83,16 +129,9 @@ bool PartFile::Open()
     if (fd < 0)
         return Fail(SystemError(errno));
     m_part = QFile::decodeName(name);
-    m_device = std::make_unique<Sink>();
-    if (::fchmod(fd, TargetMode(m_target)) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Fail(SystemError(error));
-    }
-    if (!m_device->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(m_device->errorString());
-    }
+    m_device = std::make_unique<Sink>(fd);
+    if (::fchmod(fd, TargetMode(m_target)) != 0)
+        return Fail(SystemError(errno));
     return true;
 }
 
@@ -103,19 +142,17 @@ QIODevice &PartFile::Device()
 
 bool PartFile::Commit(QByteArrayView trailer)
 {
-    if (!m_device || !m_device->isOpen())
+    if (!m_device)
         return Fail(SystemError(EBADF));
     Sink &file = *m_device;
-    if (!file.failure.isEmpty())
-        return Fail(file.failure);
-    if (!file.flush())
-        return Fail(file.errorString());
-    const int fd = file.handle();
+    if (!file.Drain())
+        return Fail(file.Failure());
+    const int fd = file.Handle();
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Fail(SystemError(errno));
     // Every byte handed over must be in the file.
-    if (st.st_size != file.pos())
+    if (st.st_size != file.Handed())
         return Fail(SystemError(EIO));
     if (!trailer.isEmpty()) {
         char tail[64] = {};
@@ -129,15 +166,15 @@ bool PartFile::Commit(QByteArrayView trailer)
     }
     if (::fsync(fd) != 0)
         return Fail(SystemError(errno));
-    file.close(); // the descriptor goes with it, and a failed close shows
-    if (file.error() != QFileDevice::NoError)
-        return Fail(file.errorString());
+    if (!file.Close())
+        return Fail(file.Failure());
     if (std::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Fail(SystemError(errno));
     m_part.clear();
     m_device.reset();
     // The new name on disk too; a folder that cannot be synced still holds it.
-    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -147,8 +184,6 @@ bool PartFile::Commit(QByteArrayView trailer)
 
 void PartFile::Discard()
 {
-    if (m_device)
-        m_device->close();
     m_device.reset();
     if (!m_part.isEmpty())
         ::unlink(QFile::encodeName(m_part).constData());

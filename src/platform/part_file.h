@@ -22,7 +22,7 @@ public:
 
     // Creates the part file; false, with the cause, when it cannot be made.
     bool Open();
-    // Where the bytes go; buffered, every failure kept for Commit.
+    // Where the bytes go; buffered, its first failure kept for Commit.
     QIODevice &Device();
     // Trailer: what a whole file ends with, when its format has such an end
     // (a PDF's "%%EOF"): a writer that stopped early is not taken for done.

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/modal.h"
+#include "platform/part_file.h"
 #include "platform/pdf_job_dialog.h"
 #include "platform/printer_canvas.h"
 #include "platform/profile.h"
@@ -10,12 +11,12 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -39,14 +40,6 @@ QPageSize::PageSizeId PaperByKey(const QString &key, QPageSize::PageSizeId def)
         if (QPageSize::key(QPageSize::PageSizeId(id)) == key)
             return QPageSize::PageSizeId(id);
     return def;
-}
-
-// The file permissions that a newly created file gets under the user's umask.
-void GiveUsualPermissions(const QString &fileName)
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(QFile::encodeName(fileName).constData(), 0666 & ~mask);
 }
 
 } // namespace
@@ -220,30 +213,29 @@ void TPrinter::BeginDoc()
     const QString title = QFileInfo(m_documentName).completeBaseName();
     device.setDocName(title.isEmpty() ? QStringLiteral("Tagora") : title);
     device.setCreator(QStringLiteral("Tagora"));
+    auto painter = std::make_unique<QPainter>();
     if (IsPdfQueue()) {
         // The job is written beside its file and renamed over it at the end,
         // so that a job that fails or is aborted never spoils an older file.
-        const QFileInfo target(PdfFileName());
-        QDir().mkpath(target.absolutePath());
-        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                            QStringLiteral(".XXXXXX.part"));
-        part.setAutoRemove(false);
-        if (!part.open())
-            throw EPrinter(QStringLiteral("Cannot write the file %1").arg(target.filePath()));
-        m_partFile = part.fileName();
-        m_jobFile = target.filePath();
-        part.close();
-        device.setOutputFileName(m_partFile);
+        const QString target = PdfFileName();
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        auto part = std::make_unique<PartFile>(target);
+        if (!part->Open())
+            throw EPdfNotWritten(target, part->Error());
+        auto writer = std::make_unique<QPdfWriter>(&part->Device());
+        writer->setResolution(PdfResolution);
+        writer->setPageLayout(device.pageLayout());
+        writer->setTitle(device.docName());
+        writer->setCreator(device.creator());
+        if (!painter->begin(writer.get()))
+            throw EPdfNotWritten(target, QString::fromLocal8Bit(std::strerror(EIO)));
+        m_pdfPart = std::move(part);
+        m_pdfWriter = std::move(writer);
     } else if (device.outputFormat() != QPrinter::NativeFormat || !device.isValid()) {
         // The queue has gone since the list was made.
         m_device.reset();
         throw EPrinter(QStringLiteral("The printer %1 is not available").arg(PrinterName()));
-    }
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&device)) {
-        if (!m_partFile.isEmpty())
-            QFile::remove(m_partFile);
-        m_partFile.clear();
+    } else if (!painter->begin(&device)) {
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(PrinterName()));
     }
     m_painter = std::move(painter);
@@ -259,7 +251,7 @@ void TPrinter::CheckPrinting(const char *what) const
 void TPrinter::NewPage()
 {
     CheckPrinting("NewPage");
-    if (!m_device->newPage())
+    if (!(m_pdfWriter ? m_pdfWriter->newPage() : m_device->newPage()))
         throw EPrinter(QStringLiteral("Cannot start a new sheet on %1").arg(PrinterName()));
     m_canvas->NewPage();
 }
@@ -270,18 +262,16 @@ void TPrinter::EndDoc()
     m_canvas.reset();
     const bool ended = m_painter->end();
     m_painter.reset();
-    const QString part = std::exchange(m_partFile, QString());
-    if (part.isEmpty()) {
+    if (!m_pdfPart) {
         if (!ended)
             throw EPrinter(QStringLiteral("Cannot finish the print job on %1").arg(PrinterName()));
         return;
     }
-    const QString target = std::exchange(m_jobFile, QString());
-    if (!ended || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        throw EPrinter(QStringLiteral("Cannot write the file %1").arg(target));
-    }
-    GiveUsualPermissions(target);
+    m_pdfWriter.reset();
+    const std::unique_ptr<PartFile> part = std::move(m_pdfPart);
+    // Only a file that ends as a PDF ends is put in place.
+    if (!part->Commit("%%EOF"))
+        throw EPdfNotWritten(part->Target(), part->Error());
 }
 
 void TPrinter::Abort()
@@ -291,14 +281,13 @@ void TPrinter::Abort()
     // Qt's CUPS engine cannot take back a job: it spools it when the painter
     // ends. A real queue therefore prints the sheets drawn so far; the PDF
     // queue drops its file.
-    m_device->abort();
+    if (!m_pdfPart)
+        m_device->abort();
     m_canvas.reset();
     m_painter->end();
     m_painter.reset();
-    if (!m_partFile.isEmpty())
-        QFile::remove(m_partFile);
-    m_partFile.clear();
-    m_jobFile.clear();
+    m_pdfWriter.reset();
+    m_pdfPart.reset();
 }
 
 ::Canvas &TPrinter::Canvas()

@@ -17,7 +17,9 @@
 
 class Canvas;
 class TPrinterCanvas;
+class PartFile;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 class TIniFile;
@@ -28,6 +30,22 @@ class EPrinter : public Exception
 {
 public:
     using Exception::Exception;
+};
+
+// A PDF that could not be written whole: no file, or its older file, is left.
+class EPdfNotWritten : public EPrinter
+{
+public:
+    EPdfNotWritten(const QString &fileName, const QString &cause)
+        : EPrinter(QStringLiteral("Cannot write the file %1: %2").arg(fileName, cause)), m_fileName(fileName),
+          m_cause(cause)
+    {
+    }
+    const QString &FileName() const { return m_fileName; }
+    const QString &Cause() const { return m_cause; }
+
+private:
+    QString m_fileName, m_cause;
 };
 
 // The current form of a queue, in millimetres: the paper and its printable
@@ -121,8 +139,9 @@ private:
     // A running job.
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<TPrinterCanvas> m_canvas;
-    QString m_partFile; // the PDF being written, renamed into place at the end
-    QString m_jobFile;  // that place
+    // The PDF queue's job: the file it goes to, put in place at the end.
+    std::unique_ptr<PartFile> m_pdfPart;
+    std::unique_ptr<QPdfWriter> m_pdfWriter;
 };
 
 // The program's printer object.

@@ -3,11 +3,10 @@
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/part_file.h"
 #include "platform/text_codec.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <utility>
 
@@ -152,7 +151,6 @@ void TIniFile::Flush() const
             out += e.first.toUtf8() + '=' + e.second.toUtf8() + '\n';
         out += '\n';
     }
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw EStreamError(QStringLiteral("Cannot write settings file %1").arg(m_fileName));
+    if (QString cause; !WriteWholeFile(m_fileName, out, cause))
+        throw EStreamError(QStringLiteral("Cannot write settings file %1: %2").arg(m_fileName, cause));
 }

@@ -70,8 +70,8 @@ void TForm2::SaveTemplate(QComboBox *list)
     FillTemplateList();
     list->setCurrentIndex(int(index) + 1);
 
-    if (WriteTemplates(TemplatesFile, Templates))
+    if (QString cause; WriteTemplates(TemplatesFile, Templates, &cause))
         Modal::MessageBox(GetText(3062));
     else
-        Modal::MessageBox(GetText(3067), Modal::mbOK, Modal::mkError);
+        Modal::MessageBox(FormatText(3067, cause), Modal::mbOK, Modal::mkError);
 }

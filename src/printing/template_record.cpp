@@ -1,11 +1,11 @@
 #include "printing/template_record.h"
 
 #include "platform/files.h"
+#include "platform/part_file.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -176,19 +176,16 @@ QList<TtemplateObject> ReadTemplates(const QString &fileName)
     return templates;
 }
 
-bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates)
+bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString *cause)
 {
     QByteArray bytes;
     for (const TtemplateObject &t : templates)
         bytes += EncodeTemplateRec(t.TEMPLATE);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s
-    // count: a buffered QSaveFile lets commit() succeed after a short flush.
-    QSaveFile file(FindFileNoCase(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false; // the temporary file goes with the uncommitted QSaveFile
-    return file.commit();
+    QString failure;
+    const bool written = WriteWholeFile(FindFileNoCase(fileName), bytes, failure);
+    if (cause)
+        *cause = failure;
+    return written;
 }
 
 qsizetype StoreTemplate(QList<TtemplateObject> &templates, const TTemplateRec &rec)

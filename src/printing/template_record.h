@@ -76,8 +76,8 @@ bool TemplateNameLess(const QString &a, const QString &b);
 QList<TtemplateObject> ReadTemplates(const QString &fileName);
 // Writes Templates in their order as the whole file FileName. The file is
 // replaced only when every record has been written; on failure the previous
-// file stays as it was and the result is false.
-bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates);
+// file stays as it was, the result is false and Cause, when given, says why.
+bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString *cause = nullptr);
 // Stores Rec in Templates: replaces the template of the same name (exact,
 // case-sensitive) or inserts it at its sorted place, under its name cut by
 // FitTemplateName. Returns its index.

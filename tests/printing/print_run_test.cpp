@@ -186,7 +186,14 @@ TEST(PrintRun, AnErrorEndsTheRunCleanly)
         if (!dataMissing)
             run.pdf = run.dir.Path(QStringLiteral("plain/sheet.pdf"));
         run.Text(QStringLiteral("<Name>"), true);
-        EXPECT_ANY_THROW(run.Print(1, 1, {}, {}));
+        if (dataMissing) {
+            EXPECT_ANY_THROW(run.Print(1, 1, {}, {}));
+        } else {
+            // The file and what the system said of it.
+            run.Print(1, 1, {}, {cmdOK});
+            EXPECT_EQ(Modal::MessagesShown(),
+                      QStringList{FormatText(415, run.pdf) + u' ' + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
+        }
         EXPECT_FALSE(Printing);
         EXPECT_EQ(FieldNameList, nullptr);
         EXPECT_EQ(PrinterCanvas, nullptr);
