@@ -111,7 +111,8 @@ public:
 
     // A print job on the current queue. BeginDoc starts the first sheet;
     // NewPage starts another; EndDoc finishes the job (for the PDF queue the
-    // file appears only then, whole). Abort ends a job after an error: the PDF
+    // file appears only then, whole; a file that cannot be begun or written
+    // whole raises EPdfNotWritten and leaves an older file as it was). Abort ends a job after an error: the PDF
     // queue leaves no file and an older file untouched; a system queue cannot
     // take its job back and prints the sheets drawn so far.
     void BeginDoc();
