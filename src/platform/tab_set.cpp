@@ -13,100 +13,102 @@ TabSet::TabSet(QWidget *parent) : QTabBar(parent)
     setExpanding(false);
     setDrawBase(true);
     setShape(QTabBar::RoundedSouth);
-    // Hidden for an update, it keeps its room: nothing around it moves.
-    QSizePolicy policy = sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    setSizePolicy(policy);
-}
-
-void TabSet::BeginUpdate()
-{
-    if (m_updating++ > 0)
-        return;
-    m_pendingIndex = -1;
-    m_hadFocus = hasFocus();
-    m_hidden = !isHidden();
-    if (m_hidden)
-        hide();
-}
-
-void TabSet::EndUpdate()
-{
-    if (--m_updating > 0)
-        return;
-    if (m_pendingIndex >= 0 && m_pendingIndex != currentIndex())
-        SelectQuietly(m_pendingIndex);
-    m_pendingIndex = -1;
-    if (m_hidden)
-        show();
-    if (m_hadFocus)
-        setFocus();
-}
-
-void TabSet::SelectQuietly(int index)
-{
-    const QSignalBlocker quiet(this);
-    setCurrentIndex(index);
 }
 
 int TabSet::AddTab(const QString &caption, void *object)
 {
-    const QSignalBlocker quiet(this);
+    m_captions.append(caption);
     m_objects.append(object);
-    return addTab(LiteralCaption(caption));
+    // The first tab is selected as QTabBar selects it.
+    if (m_current < 0)
+        m_current = 0;
+    ShowTabs();
+    return count() - 1;
 }
 
-QString TabSet::tabText(int index) const { return QTabBar::tabText(index).replace(QLatin1String("&&"), QLatin1String("&")); }
-
-void TabSet::setTabText(int index, const QString &caption) { QTabBar::setTabText(index, LiteralCaption(caption)); }
+void TabSet::setTabText(int index, const QString &caption)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_captions[index] = caption;
+    if (Shown(index))
+        QTabBar::setTabText(index - m_first, LiteralCaption(caption));
+}
 
 void TabSet::RemoveTab(int index)
 {
     if (index < 0 || index >= count())
         return;
-    if (m_updating) {
-        // The selection moves as QTabBar would move it, to the tab that takes
-        // the place, or the one before when it was the last.
-        if (m_pendingIndex < 0)
-            m_pendingIndex = currentIndex();
-        if (m_pendingIndex > index)
-            --m_pendingIndex;
-        else if (m_pendingIndex == index)
-            m_pendingIndex = std::min(index, int(count()) - 2);
-        // QTabBar lays every tab out when its selected tab goes: the first tab
-        // takes the selection once, which a document dropped from its last
-        // tab on then keeps to the end.
-        if (index == currentIndex() && index > 0)
-            SelectQuietly(0);
-    }
-    const QSignalBlocker quiet(this);
+    m_captions.removeAt(index);
     m_objects.removeAt(index);
-    removeTab(index);
+    // As QTabBar moves it: to the tab that takes the place, or the one
+    // before when it was the last.
+    if (m_current > index || m_current >= count())
+        --m_current;
+    const QSignalBlocker quiet(this);
+    if (Shown(index))
+        removeTab(index - m_first);
+    else if (index < m_first)
+        --m_first;
+    ShowTabs();
 }
 
-void *TabSet::Object(int index) const { return m_objects.value(index); }
+QRect TabSet::tabRect(int index) const { return Shown(index) ? QTabBar::tabRect(index - m_first) : QRect(); }
 
 void TabSet::SetTabIndex(int index)
 {
-    if (index < 0 || index >= count() || index == TabIndex())
+    if (index < 0 || index >= count() || index == m_current)
         return;
     bool allow = true;
     if (OnChange)
         OnChange(index, allow);
     if (!allow)
         return;
+    m_current = index;
+    ShowTabs();
+}
+
+void TabSet::EndUpdate()
+{
+    if (--m_updating == 0)
+        ShowTabs();
+}
+
+void TabSet::ShowTabs()
+{
     if (m_updating)
-        m_pendingIndex = index;
-    else
-        SelectQuietly(index);
+        return;
+    const int shown = std::min(count(), ShownTabs);
+    // The run stays while the selected tab is inside it, short of an end
+    // that has more tabs beyond it.
+    int first = std::clamp(m_first, 0, count() - shown);
+    const bool inside = m_current < 0 ||
+                        (m_current >= first && m_current < first + shown && (m_current > first || first == 0) &&
+                         (m_current < first + shown - 1 || first + shown == count()));
+    if (!inside)
+        first = std::clamp(m_current - shown / 2, 0, count() - shown);
+    const QSignalBlocker quiet(this);
+    if (first != m_first) {
+        while (QTabBar::count() > 0)
+            removeTab(QTabBar::count() - 1);
+        m_first = first;
+    }
+    while (QTabBar::count() > shown)
+        removeTab(QTabBar::count() - 1);
+    while (QTabBar::count() < shown)
+        addTab(LiteralCaption(m_captions[m_first + QTabBar::count()]));
+    if (m_current >= 0)
+        setCurrentIndex(m_current - m_first);
 }
 
 void TabSet::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int index = tabAt(event->position().toPoint());
-    RunGuarded([&] { SetTabIndex(index); });
+    const int shown = tabAt(event->position().toPoint());
+    if (shown < 0)
+        return;
+    RunGuarded([&] { SetTabIndex(m_first + shown); });
 }
 
 void TabSet::keyPressEvent(QKeyEvent *event)
@@ -116,7 +118,7 @@ void TabSet::keyPressEvent(QKeyEvent *event)
         QTabBar::keyPressEvent(event);
         return;
     }
-    RunGuarded([&] { SetTabIndex(TabIndex() + step); });
+    RunGuarded([&] { SetTabIndex(m_current + step); });
 }
 
 void TabSet::wheelEvent(QWheelEvent *event) { event->ignore(); }

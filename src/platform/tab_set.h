@@ -5,6 +5,13 @@
 // valid value, by a click or by code, and never when tabs are added or
 // removed by code. Captions show as typed: an "&" is a character of the
 // caption, never a mnemonic that would switch tabs behind the change event.
+//
+// QTabBar lays all its tabs out again on every tab added, removed, renamed or
+// selected, so that a document of thousands of labels would take time in
+// their square. The bar shows at most ShownTabs of them, a run of neighbours
+// that holds the selected tab and moves along when the selection reaches its
+// first or last; indexes here count every tab.
+#include <QStringList>
 #include <QTabBar>
 #include <functional>
 
@@ -12,24 +19,26 @@ class TabSet : public QTabBar
 {
     Q_OBJECT
 public:
+    static constexpr int ShownTabs = 100;
+
     explicit TabSet(QWidget *parent = nullptr);
 
     std::function<void(int newTab, bool &allowChange)> OnChange;
 
+    int count() const { return int(m_objects.size()); }
     int AddTab(const QString &caption, void *object);
-    // The caption as typed; they hide QTabBar's own, which take "&" as a mnemonic.
-    QString tabText(int index) const;
+    QString tabText(int index) const { return m_captions.value(index); }
     void setTabText(int index, const QString &caption);
     void RemoveTab(int index); // the selection moves without a change event
-    void *Object(int index) const;
-    int TabIndex() const { return m_updating && m_pendingIndex >= 0 ? m_pendingIndex : currentIndex(); }
+    void *Object(int index) const { return m_objects.value(index); }
+    int TabIndex() const { return m_current; }
     void SetTabIndex(int index);
+    // Where tab Index shows; empty while it is not among the tabs shown.
+    QRect tabRect(int index) const;
 
-    // Changes between BeginUpdate and EndUpdate (which nest) are laid out
-    // once, at the end: QTabBar lays every tab out again after each change
-    // while it shows, and after each change of the selection even hidden, so
-    // that a document of many labels would take time in their square.
-    void BeginUpdate();
+    // Changes between BeginUpdate and EndUpdate (which nest) reach the bar
+    // once, at the end.
+    void BeginUpdate() { ++m_updating; }
     void EndUpdate();
 
 protected:
@@ -38,13 +47,15 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void SelectQuietly(int index);
+    bool Shown(int index) const { return index >= m_first && index < m_first + QTabBar::count(); }
+    // Brings the bar to the tabs around the selected one.
+    void ShowTabs();
 
+    QStringList m_captions;
     QList<void *> m_objects;
+    int m_current = -1;
+    int m_first = 0; // the tab the bar shows first
     int m_updating = 0;
-    int m_pendingIndex = -1; // the tab selected while updating, shown at the end
-    bool m_hidden = false;   // hidden for the update
-    bool m_hadFocus = false;
 };
 
 // An update of a tab set for the length of a scope.

@@ -4,6 +4,7 @@
 #include "window_support.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -136,11 +137,37 @@ TEST(Tabs, BackgroundLabel)
     EXPECT_EQ(w.form->FindBackgroundLabel(), nullptr);
 }
 
+namespace {
+
+// The captions of the tabs the bar shows, and the index of its first.
+std::pair<QStringList, int> BarTabs(TForm1 &f)
+{
+    QTabBar *bar = f.TabSet1;
+    QStringList shown;
+    for (int i = 0; i < bar->count(); ++i)
+        shown << bar->tabText(i);
+    int first = -1;
+    for (int i = 0; i < f.TabSet1->count() && first < 0; ++i)
+        if (!f.TabSet1->tabRect(i).isEmpty())
+            first = i;
+    return {shown, first};
+}
+
+void ClickTab(TForm1 &f, int index)
+{
+    const QPoint at = f.TabSet1->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, f.TabSet1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(f.TabSet1, &press);
+}
+
+} // namespace
+
 TEST(Tabs, ManyLabelsOpenInOrderAsTabsWithTheFirstSelected)
 {
     Window w;
     TForm1 &f = *w.form;
-    const int labels = 300;
+    const int labels = 3 * TabSet::ShownTabs;
     QStringList titles;
     for (int i = 0; i < labels; ++i) {
         if (i > 0)
@@ -151,35 +178,60 @@ TEST(Tabs, ManyLabelsOpenInOrderAsTabsWithTheFirstSelected)
         if (i % 50 == 0)
             AddText(f, titles.last());
     }
+    // The bar shows the last tabs, the selected one among them.
+    EXPECT_EQ(BarTabs(f), std::make_pair(titles.mid(labels - TabSet::ShownTabs), labels - TabSet::ShownTabs));
     const QString file = w.dir.Path(QStringLiteral("many.lab"));
     f.WriteDocument(file);
-    // Dropped from the last tab, the one selected.
-    ASSERT_TRUE(f.OpenLabelFile(file));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Titles(f), titles);
-    EXPECT_EQ(f.TabSet1->TabIndex(), 0);
-    EXPECT_EQ(static_cast<QTabBar *>(f.TabSet1)->currentIndex(), 0);
-    EXPECT_EQ(f.CurrentLabel, f.TabSet1->Object(0));
-    ASSERT_EQ(f.CurrentLabel->LAYOUT.size(), 1);
-    EXPECT_EQ(OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
-    // Shown and laid out side by side, first to last.
+
+    // Dropped from its last tab, the one selected; then from a middle one.
+    for (int selected : {labels - 1, labels / 2}) {
+        f.TabSet1->SetTabIndex(selected);
+        ASSERT_TRUE(f.OpenLabelFile(file));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Titles(f), titles);
+        EXPECT_EQ(f.TabSet1->TabIndex(), 0);
+        EXPECT_EQ(static_cast<QTabBar *>(f.TabSet1)->currentIndex(), 0);
+        EXPECT_EQ(f.CurrentLabel, f.TabSet1->Object(0));
+        ASSERT_EQ(f.CurrentLabel->LAYOUT.size(), 1);
+        EXPECT_EQ(OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
+        EXPECT_EQ(BarTabs(f), std::make_pair(titles.mid(0, TabSet::ShownTabs), 0));
+    }
+    // Shown side by side, first to last.
     EXPECT_TRUE(f.TabSet1->isVisible());
-    for (int i = 1; i < labels; ++i)
+    for (int i = 1; i < TabSet::ShownTabs; ++i)
         ASSERT_GE(f.TabSet1->tabRect(i).left(), f.TabSet1->tabRect(i - 1).right()) << i;
 
-    // Opened again from its middle tab.
+    // A click on the last tab shown brings the next ones.
+    const int last = TabSet::ShownTabs - 1;
+    ClickTab(f, last);
+    EXPECT_EQ(f.TabSet1->TabIndex(), last);
+    EXPECT_EQ(f.CurrentLabel->TITLE, titles[last]);
+    EXPECT_FALSE(f.TabSet1->tabRect(last + 1).isEmpty());
+    auto [shown, first] = BarTabs(f);
+    EXPECT_EQ(shown, titles.mid(first, TabSet::ShownTabs));
+    EXPECT_EQ(f.TabSet1->tabText(static_cast<QTabBar *>(f.TabSet1)->currentIndex() + first), titles[last]);
+    // The keys walk through every label.
+    for (int i = last; i < labels + 3; ++i) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.TabSet1, &right);
+    }
+    EXPECT_EQ(f.TabSet1->TabIndex(), labels - 1);
+    EXPECT_EQ(f.CurrentLabel->TITLE, titles.last());
+    EXPECT_EQ(BarTabs(f), std::make_pair(titles.mid(labels - TabSet::ShownTabs), labels - TabSet::ShownTabs));
+
+    // A label deleted among those shown: the bar follows.
     f.TabSet1->SetTabIndex(labels / 2);
-    ASSERT_TRUE(f.OpenLabelFile(file));
+    Modal::ExpectMessage(cmdOK);
+    f.MenuItem61OnClick();
+    titles.removeAt(labels / 2);
     EXPECT_EQ(Titles(f), titles);
-    EXPECT_EQ(f.TabSet1->TabIndex(), 0);
-    EXPECT_EQ(static_cast<QTabBar *>(f.TabSet1)->currentIndex(), 0);
-    EXPECT_EQ(f.TabSet1->Object(50), f.Labels()[50]);
-    f.TabSet1->SetTabIndex(50);
-    EXPECT_EQ(f.CurrentLabel->TITLE, QStringLiteral("L50"));
-    EXPECT_EQ(OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8"))).size(), 1);
+    EXPECT_EQ(f.CurrentLabel->TITLE, titles[labels / 2]);
+    std::tie(shown, first) = BarTabs(f);
+    EXPECT_EQ(shown, titles.mid(first, TabSet::ShownTabs));
 
     f.NewDocument(true);
     EXPECT_EQ(Titles(f), QStringList{Title(1)});
+    EXPECT_EQ(BarTabs(f), std::make_pair(QStringList{Title(1)}, 0));
     EXPECT_EQ(f.TabSet1->TabIndex(), 0);
     EXPECT_TRUE(f.TabSet1->isVisible());
 }
