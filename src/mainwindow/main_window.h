@@ -207,6 +207,8 @@ private:
         bool Made = false;
     };
     KindList *KindListOf(const TCtrlObject *obj);
+    // The Objects menu's entries are submenus, one per object kind.
+    static bool IsKindSubmenu(const char *name);
     void AddKindSubmenu(QMenu *menu, const char *name);
     void AddObjectMenuItem(TCtrlObject *obj);
     void MakeObjectMenuEntries(KindList &kind);

@@ -78,15 +78,6 @@ const MenuDef MainMenu[] = {
     {1, "MenuItem66", "%502", nullptr, nullptr, cmdHelpIndex},
 };
 
-// The Objects menu's entries are submenus, one per object kind.
-bool IsKindSubmenu(const char *name)
-{
-    for (const char *n : {"MenuItem7", "MenuItem8", "MenuItem38", "MenuItem56", "MenuItem36"})
-        if (qstrcmp(n, name) == 0)
-            return true;
-    return false;
-}
-
 const MenuDef ObjectPopup[] = {
     {1, "MenuItem44", "%52", nullptr, &TForm1::MenuItem3OnClick, 0},
     {1, "MenuItem45", "-", nullptr, nullptr, 0},

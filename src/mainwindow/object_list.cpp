@@ -50,6 +50,12 @@ void TForm1::SETLOCKOBJECT(TCtrlObject *obj)
         MenuEntry(QLatin1String(name))->setEnabled(obj != nullptr);
 }
 
+bool TForm1::IsKindSubmenu(const char *name)
+{
+    return std::any_of(std::begin(KindSubmenus), std::end(KindSubmenus),
+                       [name](const char *n) { return qstrcmp(n, name) == 0; });
+}
+
 void TForm1::AddKindSubmenu(QMenu *menu, const char *name)
 {
     for (int k = 0; k < 5; ++k)
