@@ -93,8 +93,22 @@ QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &scre
     return r;
 }
 
+QSize TForm1::MostClientSize() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    const QSize area = s ? s->availableGeometry().size() : QSize(1024, 768);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return area.shrunkBy(frame);
+}
+
 void TForm1::KeepFrameOnScreen()
 {
+    // The frame is known now: with it the window fits the screen's free area.
+    const QSize most = MostClientSize();
+    if (width() > most.width())
+        SetWidth(most.width());
+    if (height() > most.height())
+        SetHeight(most.height());
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QRect kept = KeptOnScreen(geometry(), frame, QSize(ScreenWidth(), ScreenHeight()));
     if (kept != geometry())

@@ -220,6 +220,8 @@ private:
     void WriteSettings();
     void ReadWindowPos();
     void KeepFrameOnScreen();
+    // The largest inside that, with its frame, fits the screen's free area.
+    QSize MostClientSize() const;
     void ReadToolBar();
     void DefaultHandler(TMessage &message);
     void CloseNow();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
 
 QString TForm1::ProfileOverride;
 
@@ -104,8 +105,10 @@ void TForm1::ReadWindowPos()
     const QString WindowPos = QStringLiteral("WindowPos");
     SetLeft(ReadInt(*IniFile, WindowPos, "Left", Left()));
     SetBottom(ReadInt(*IniFile, WindowPos, "Bottom", Bottom()));
-    SetWidth(ReadInt(*IniFile, WindowPos, "Width", Width()));
-    SetHeight(ReadInt(*IniFile, WindowPos, "Height", Height()));
+    // A damaged size must not make a window (and images of it) of that size.
+    const QSize most = MostClientSize();
+    SetWidth(std::min(ReadInt(*IniFile, WindowPos, "Width", Width()), most.width()));
+    SetHeight(std::min(ReadInt(*IniFile, WindowPos, "Height", Height()), most.height()));
 }
 
 void TForm1::WriteSettings()

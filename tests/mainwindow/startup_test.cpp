@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <algorithm>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -150,6 +152,31 @@ TEST(Startup, WindowIsKeptOnTheScreenAtRightAndTop)
     second.show();
     EXPECT_EQ(second.Left(), -50); // negative positions stay
     second.close();
+}
+
+// A damaged profile's size would make a window, and images of it, of that
+// size: width and height are kept to the screen's available area.
+TEST(Startup, AWindowSizeIsKeptToTheScreensArea)
+{
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct { const char *profile; int width, height; } cases[] = {
+        {"[WindowPos]\nWidth=600\nHeight=400\n", 600, 400},
+        {"[WindowPos]\nHeight=40000\n", 501, area.height()},
+        {"[WindowPos]\nWidth=40000\nHeight=40000\n", area.width(), area.height()},
+        {"[WindowPos]\nLeft=0\nBottom=0\nWidth=2147483647\nHeight=300\n", area.width(), 300},
+    };
+    for (const auto &c : cases) {
+        ProgramRun run;
+        run.dir.Write(QStringLiteral("Tagora.INI"), c.profile);
+        TForm1 form;
+        form.show();
+        const QMargins frame = form.windowHandle()->frameMargins();
+        EXPECT_EQ(form.Width(), std::min(c.width, area.width() - frame.left() - frame.right())) << c.profile;
+        EXPECT_EQ(form.Height(), std::min(c.height, area.height() - frame.top() - frame.bottom())) << c.profile;
+        // And so it is kept on the screen whole.
+        EXPECT_GE(form.Bottom(), 0) << c.profile;
+        form.close();
+    }
 }
 
 TEST(Startup, BadProfileNumberStopsTheWindow)
