@@ -5,7 +5,7 @@ uint16_t HNumber = 0, VNumber = 0;
 QString TemplateName;
 
 bool Autobackup = true;
-uint16_t BackupInterval = 0;
+uint16_t BackupInterval = DefaultBackupInterval;
 bool EnableGrid = false, GridOnTop = false, SnapToGrid = false, LeaveImages = false;
 uint16_t GridSize = 0;
 

@@ -13,6 +13,8 @@ extern QString TemplateName;      // the template last chosen; written, never re
 // Options.
 extern bool Autobackup;
 extern uint16_t BackupInterval; // minutes
+// The interval the options dialog shows for none (a first start) or 0.
+constexpr uint16_t DefaultBackupInterval = 1;
 extern bool EnableGrid, GridOnTop, SnapToGrid, LeaveImages;
 extern uint16_t GridSize; // design-surface pixels between grid points
 

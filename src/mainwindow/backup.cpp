@@ -5,38 +5,45 @@
 #include "platform/date_time.h"
 #include "platform/directory.h"
 #include "platform/forms.h"
+#include "platform/instance_lock.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QShowEvent>
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 QString BackupDir = QDir::currentPath() + QStringLiteral("/Backup");
 QStringList BackupList;
 QHash<QString, QString> BackupSources;
+QStringList DocumentBackups;
 
 // Every digit is a character that file systems take in a name, on case-blind
-// ones too; none is ".", which would hide a name beginning with it.
+// ones too; none is ".", which would hide a name beginning with it and which
+// parts the name.
 const QString BackupNameDigits = QStringLiteral("_#%&!()=@,${[]}+-;~^1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-void EnsureBackupDir() { CreateDirectory(BackupDir); }
+namespace {
 
-void ClearBackupDir(const QString &keep)
+int64_t OwnPid() { return QCoreApplication::applicationPid(); }
+
+QString LockPath(int64_t pid) { return BackupDir + u'/' + QString::number(pid) + QStringLiteral(".lock"); }
+
+// Held from this run's first backup until its end; a test that moves the
+// backup directory gets a lock there.
+std::unique_ptr<InstanceLock> &OwnLock()
 {
-    if (!BackupList.isEmpty())
-        return;
-    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).canonicalFilePath();
-    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
-        const QString path = BackupDir + u'/' + name;
-        if (!kept.isEmpty() && QFileInfo(path).canonicalFilePath() == kept)
-            continue;
-        DeleteFile(path); // what cannot be deleted stays
-    }
+    static std::unique_ptr<InstanceLock> lock;
+    return lock;
 }
 
-QString EncodeBackupName(uint16_t day, uint16_t month, uint16_t year, uint16_t hour, uint16_t minute,
-                         uint16_t second)
+// The moment in base 56, most significant digit first.
+QString TimeCode(uint16_t day, uint16_t month, uint16_t year, uint16_t hour, uint16_t minute, uint16_t second)
 {
     // Unsigned 32-bit throughout: for years of this era the value wraps.
     uint32_t v = year;
@@ -50,20 +57,107 @@ QString EncodeBackupName(uint16_t day, uint16_t month, uint16_t year, uint16_t h
         code.prepend(BackupNameDigits[int(v % 56u)]);
         v /= 56u;
     } while (v > 0);
-    return BackupDir + u'/' + code + QStringLiteral(".cd");
+    return code;
 }
 
-QString NewBackupName()
+QString TimeCode(const QDateTime &moment)
 {
-    // One reading of the clock, so that date and time agree at midnight.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    const QString path = EncodeBackupName(uint16_t(d.day()), uint16_t(d.month()), uint16_t(d.year()),
-                                          uint16_t(t.hour()), uint16_t(t.minute()), uint16_t(t.second()));
-    QString name = ShortDateText(d) + QStringLiteral(" - ") + LongTimeText(t);
-    name.remove(u'='); // the name part ends at the first "="
-    BackupList.append(name + u'=' + path);
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return TimeCode(uint16_t(d.day()), uint16_t(d.month()), uint16_t(d.year()), uint16_t(t.hour()),
+                    uint16_t(t.minute()), uint16_t(t.second()));
+}
+
+QString OwnStem(const QString &code) { return BackupDir + u'/' + code + u'.' + QString::number(OwnPid()); }
+
+// The first of this run's names for Code that Take takes ("code.pid.cd",
+// then "code.pid.2.cd", ...): Take fails on a name that exists, and never
+// replaces it. '' when Take fails for another reason, or too many are taken.
+QString TakeName(const QString &code, const std::function<bool(const QString &)> &take)
+{
+    const QString stem = OwnStem(code);
+    for (int n = 1; n <= 100; ++n) {
+        const QString path = stem + (n == 1 ? QString() : u'.' + QString::number(n)) + QStringLiteral(".cd");
+        if (take(path))
+            return path;
+        if (!QFileInfo(path).exists())
+            return QString();
+    }
+    return QString();
+}
+
+bool TooOld(const QFileInfo &info)
+{
+    return info.lastModified() < QDateTime::currentDateTime().addDays(-BackupKeepDays);
+}
+
+} // namespace
+
+void EnsureBackupDir()
+{
+    CreateDirectory(BackupDir);
+    auto &lock = OwnLock();
+    if (!lock || lock->Path() != LockPath(OwnPid()))
+        lock = std::make_unique<InstanceLock>(LockPath(OwnPid()));
+    lock->Lock();
+}
+
+int64_t BackupOwner(const QString &fileName)
+{
+    bool ok = false;
+    const int64_t pid = fileName.section(u'.', 1, 1).toLongLong(&ok);
+    return ok && pid > 0 && fileName.count(u'.') >= 2 ? pid : 0;
+}
+
+bool MadeByAnotherRunningInstance(const QString &path)
+{
+    const int64_t owner = BackupOwner(QFileInfo(path).fileName());
+    return owner != 0 && owner != OwnPid() && InstanceLock::HeldByAProcess(LockPath(owner));
+}
+
+void PruneBackupDir(const QString &keep)
+{
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).canonicalFilePath();
+    QSet<int64_t> owners;
+    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
+        const QString path = BackupDir + u'/' + name;
+        const QFileInfo info(path);
+        const bool removed = TooOld(info) && !MadeByAnotherRunningInstance(path) &&
+                             (kept.isEmpty() || info.canonicalFilePath() != kept) &&
+                             DeleteFile(path); // what cannot be deleted stays
+        if (!removed)
+            owners.insert(BackupOwner(name));
+    }
+    // A lock left by a run that ended is removed with its last backup.
+    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.lock"))) {
+        bool ok = false;
+        const int64_t pid = QFileInfo(name).completeBaseName().toLongLong(&ok);
+        if (ok && pid != OwnPid() && !owners.contains(pid))
+            InstanceLock::RemoveUnheld(BackupDir + u'/' + name);
+    }
+}
+
+QString EncodeBackupName(uint16_t day, uint16_t month, uint16_t year, uint16_t hour, uint16_t minute,
+                         uint16_t second)
+{
+    return OwnStem(TimeCode(day, month, year, hour, minute, second)) + QStringLiteral(".cd");
+}
+
+QString BackupText(const QDateTime &time)
+{
+    QString text = ShortDateText(time.date()) + QStringLiteral(" - ") + LongTimeText(time.time());
+    text.remove(u'='); // a list line's name part ends at the first "="
+    return text;
+}
+
+QString NewBackupName(const QDateTime &moment)
+{
+    const QString path = TakeName(TimeCode(moment), [](const QString &p) {
+        QFile file(p);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    });
+    if (!path.isEmpty())
+        BackupList.append(BackupText(moment) + u'=' + path);
     return path;
 }
 
@@ -71,6 +165,43 @@ bool InBackupDir(const QString &path)
 {
     const QString dir = QFileInfo(BackupDir).canonicalFilePath();
     return !dir.isEmpty() && QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() == dir;
+}
+
+QList<RestorableBackup> RestorableBackups()
+{
+    QList<RestorableBackup> found;
+    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
+        const QString path = BackupDir + u'/' + name;
+        const QFileInfo info(path);
+        if (info.isFile() && !TooOld(info) && !MadeByAnotherRunningInstance(path))
+            found.append({path, info.lastModified()});
+    }
+    std::sort(found.begin(), found.end(), [](const RestorableBackup &a, const RestorableBackup &b) {
+        return a.time != b.time ? a.time > b.time : a.path > b.path;
+    });
+    return found;
+}
+
+QString AdoptBackup(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (BackupOwner(name) == OwnPid())
+        return QFileInfo(path).isFile() ? path : QString();
+    if (MadeByAnotherRunningInstance(path))
+        return QString();
+    EnsureBackupDir();
+    // A rename keeps the time it was written; it fails when another instance
+    // has taken the backup first.
+    return TakeName(name.section(u'.', 0, 0), [&path](const QString &p) { return QFile::rename(path, p); });
+}
+
+void RemoveDocumentBackups(const QString &keep)
+{
+    const QString kept = QFileInfo(keep).absoluteFilePath();
+    for (const QString &path : std::as_const(DocumentBackups))
+        if (QFileInfo(path).absoluteFilePath() != kept)
+            DeleteFile(path);
+    DocumentBackups.clear();
 }
 
 // --- TForm10 --------------------------------------------------------------

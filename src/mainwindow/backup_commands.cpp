@@ -1,5 +1,4 @@
-// The backup timer, backing the document up, and restoring a backup of
-// this run.
+// The backup timer, backing the document up, and restoring a backup.
 #include "core/helpers.h"
 #include "core/language.h"
 #include "core/settings.h"
@@ -69,18 +68,21 @@ void TForm1::RunBackup()
 
     const bool wasModified = Modified;
     EnsureBackupDir();
-    ClearBackupDir(FileName);
+    PruneBackupDir(FileName);
     const QString path = NewBackupName();
-    bool written = true;
+    bool written = !path.isEmpty();
     try {
-        WriteDocument(path);
+        if (written)
+            WriteDocument(path);
     } catch (const std::exception &) {
         written = false;
+        QFile::remove(path); // the name was taken empty, before the write
+        BackupList.removeLast(); // only backups that exist are listed
     }
-    if (written)
+    if (written) {
         BackupSources.insert(path, FileName);
-    else
-        BackupList.removeLast(); // only backups that exist are offered for restoring
+        DocumentBackups.append(path);
+    }
     // A backup is not a save: the document keeps its name and its state.
     Modified = wasModified;
     if (written) {
@@ -120,10 +122,19 @@ void TForm1::RestoreBackup(const QString &path)
     }
     if (!ConfirmDiscard())
         return;
-    if (!OpenLabelFile(path))
+    // Another run's backup becomes this run's before it is read, so that no
+    // other instance restores or removes it while it is the document.
+    const QString own = AdoptBackup(path);
+    if (own.isEmpty()) {
+        Modal::MessageBox(GetText(404));
         return;
-    // The document comes back under its own name and unsaved: a save must
-    // not go into the backup directory, which a later run empties.
-    SetFileName(BackupSources.value(path));
+    }
+    if (!OpenLabelFile(own))
+        return;
+    // The document comes back under its own name (this run knows it for its
+    // own backups) and unsaved: a save must not go into the backup directory.
+    SetFileName(BackupSources.value(own));
     SetModified();
+    // The backup stays until the document is saved.
+    DocumentBackups = {own};
 }

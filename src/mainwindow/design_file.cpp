@@ -51,6 +51,8 @@ void TForm1::MenuItem24OnClick()
 {
     WriteDocument(FileName);
     Modified = false;
+    // Saved, the document needs its backups no more.
+    RemoveDocumentBackups(FileName);
 }
 
 void TForm1::MenuItem25OnClick()
@@ -77,14 +79,11 @@ void TForm1::MenuItem27OnClick()
     if (name.isEmpty())
         return;
     // A file of the backup directory opens as a recovered copy without a
-    // name: saved there, it would be deleted by a later run.
+    // name: saved there, it would be removed with the old backups.
     if (OpenLabelFile(name) && InBackupDir(name)) {
         SetFileName(QString());
         SetModified();
     }
-    // The backups of earlier runs are dropped once a document is opened, but
-    // never the file just read.
-    ClearBackupDir(name);
 }
 
 bool TForm1::OpenLabelFile(const QString &name)

@@ -2,6 +2,7 @@
 #include "core/helpers.h"
 #include "core/language.h"
 #include "core/settings.h"
+#include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
@@ -85,6 +86,8 @@ void TForm1::NewDocument(bool addLabel)
     for (int i = TabSet1->count() - 1; i >= 0; --i)
         DROPTAB(i);
     SetFileName(QString());
+    // The backups of the document that goes stay until they are too old.
+    DocumentBackups.clear();
     MergeFileName.clear();
     MergeFieldNames.clear();
     MergeHeaderLine = false;

@@ -74,7 +74,7 @@ public:
     void MENUITEM64ONCLICK();
     void Timer1OnTimer();
     void MenuItem59OnClick(); // backup now
-    void MenuItem58OnClick(); // restore a backup of this run
+    void MenuItem58OnClick(); // restore a backup
     void MenuItem65OnClick(); // options
 
     // The document's labels as tabs.

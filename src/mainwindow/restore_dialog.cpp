@@ -32,32 +32,28 @@ TForm12::TForm12(QWidget *owner) : TForm(owner)
     BindClick(Button1, [this] { Button1OnClick(); });
 }
 
-
 void TForm12::Form12OnSetupShow()
 {
     TranslateForm(this);
-    if (BackupList.isEmpty()) {
+    const QList<RestorableBackup> backups = RestorableBackups();
+    if (backups.isEmpty()) {
         Modal::MessageBox(GetText(14001));
         // Closing from within the show would come before the dialog's own
         // loop starts; queued, it ends that loop.
         QMetaObject::invokeMethod(this, [this] { done(cmdCancel); }, Qt::QueuedConnection);
         return;
     }
-    for (const QString &line : BackupList)
-        ListBox1->addItem(line.section(u'=', 0, 0));
+    // Two backups may share their date and time; each item carries its path.
+    for (const RestorableBackup &backup : backups) {
+        auto *item = new QListWidgetItem(BackupText(backup.time), ListBox1);
+        item->setData(Qt::UserRole, backup.path);
+    }
     ListBox1->setCurrentRow(0);
 }
 
 void TForm12::Button1OnClick()
 {
     const QListWidgetItem *item = ListBox1->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    for (const QString &line : BackupList) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (line.left(eq) == item->text()) {
-            BackupFile = line.mid(eq + 1);
-            return;
-        }
-    }
+    if (item && item->isSelected())
+        BackupFile = item->data(Qt::UserRole).toString();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The restore dialog: the backups of this run by date and time; OK takes
-// the path of the one chosen.
+// The restore dialog: the backups that can be restored, newest first, by
+// date and time; OK takes the path of the one chosen.
 #include "platform/forms.h"
 
 #include <QDialog>

@@ -70,7 +70,10 @@ void TForm1::ReadSettings()
     Measurements = ReadBool(ini, PageSettings, "Measurements", false);
 
     Autobackup = ReadBool(ini, Sysconfig, "Autobackup", true);
+    // What the options show is in force: none, or 0, is their least value.
     BackupInterval = uint16_t(ReadInt(ini, Sysconfig, "BackupInterval", 0));
+    if (BackupInterval == 0)
+        BackupInterval = DefaultBackupInterval;
     EnableGrid = ReadBool(ini, Sysconfig, "EnableGrid", false);
     GridOnTop = ReadBool(ini, Sysconfig, "GridOnTop", false);
     SnapToGrid = ReadBool(ini, Sysconfig, "SnapToGrid", false);

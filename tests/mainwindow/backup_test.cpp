@@ -1,14 +1,17 @@
 #include "core/settings.h"
 #include "mainwindow/backup.h"
+#include "mainwindow/options_dialog.h"
 #include "mainwindow/restore_dialog.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
 #include "platform/tab_set.h"
-#include "window_support.h"
+#include "backup_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWindow>
 #include <QDeadlineTimer>
@@ -24,43 +27,32 @@
 
 namespace {
 
-
-void AddText(TForm1 &f, const QString &text)
-{
-    auto *o = new TTextCtrlObject(f.Panel1);
-    o->Text = text;
-    o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
-    f.ADDOBJECT(o);
-}
-
-QStringList ObjectTexts(TForm1 &f)
-{
-    QStringList t;
-    for (Tlabeldata *l : f.Labels())
-        for (TCtrlObject *o : l->LAYOUT)
-            t << static_cast<TTextCtrlObject *>(o)->Text;
-    return t;
-}
-
 QString PathOf(const QString &line) { return line.mid(line.indexOf(u'=') + 1); }
 
+// The backups on disk, without the locks of the runs.
 QStringList BackupFiles()
 {
-    return QDir(BackupDir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(BackupDir).entryList({QStringLiteral("*.cd")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A backup that an ended run left: Name in the backup directory, written
+// Age seconds ago, holding a document of one text. The window is left with
+// a new document.
+QString LeftByAnEndedRun(TForm1 &f, const QString &name, const QString &text, qint64 age)
+{
+    QDir().mkpath(BackupDir);
+    const QString path = BackupDir + u'/' + name;
+    f.NewDocument(true);
+    AddText(f, text);
+    f.WriteDocument(path);
+    f.NewDocument(true);
+    SetWritten(path, QDateTime::currentDateTime().addSecs(-age));
+    return path;
 }
 
 QAction *BackupNow(TForm1 &f) { return f.MenuEntry(QStringLiteral("MenuItem59")); }
 
-// A window whose backups run every five minutes.
-struct BackupWindow : Window
-{
-    BackupWindow()
-    {
-        Autobackup = true;
-        BackupInterval = 5;
-        form->MENUITEM64ONCLICK();
-    }
-};
+QString Pid() { return QString::number(QCoreApplication::applicationPid()); }
 
 } // namespace
 
@@ -78,7 +70,9 @@ TEST(Backup, NamesEncodeTheMomentInBase56)
         QString code;
         for (int v : c.digits)
             code += BackupNameDigits[v];
-        EXPECT_EQ(EncodeBackupName(c.d, c.mo, c.y, c.h, c.mi, c.s), QStringLiteral("/b/") + code + QStringLiteral(".cd"))
+        // The process id keeps the names of two instances apart.
+        EXPECT_EQ(EncodeBackupName(c.d, c.mo, c.y, c.h, c.mi, c.s),
+                  QStringLiteral("/b/") + code + u'.' + Pid() + QStringLiteral(".cd"))
             << c.y << "-" << c.mo << "-" << c.d;
     }
 }
@@ -254,53 +248,162 @@ TEST(Backup, ARunningTimerKeepsItsPeriodUntilItsNextStart)
     EXPECT_EQ(w.form->Timer1.interval(), 7 * 60000);
 }
 
-TEST(Backup, FirstBackupOfTheRunClearsOldBackups)
+// After a crash the backups of that run are what is left of its work: a new
+// run's backups, and its Open, leave them, and Restore offers them too,
+// newest first.
+TEST(Backup, BackupsOfEndedRunsStayRestorable)
 {
     BackupWindow w;
-    QDir().mkpath(BackupDir + QStringLiteral("/sub.cd"));
-    const QStringList files = {QStringLiteral("old.cd"), QStringLiteral("OLD2.CD"), QStringLiteral("ro.cd"),
-                               QStringLiteral("notes.txt"), QStringLiteral(".hidden.cd")};
-    for (const QString &f : files)
-        w.dir.Write(QStringLiteral("Backup/") + f, "x");
-    QFile::setPermissions(BackupDir + QStringLiteral("/ro.cd"), QFile::ReadOwner | QFile::ReadUser);
+    // A run whose id is in the name and whose lock is left, and a name of
+    // the program's earlier versions, which had no id.
+    const QString hourOld = LeftByAnEndedRun(*w.form, QStringLiteral("K4B2ZQ.999999.cd"), QStringLiteral("crashed"), 3600);
+    w.dir.Write(QStringLiteral("Backup/999999.lock"), "");
+    const QString dayOld = LeftByAnEndedRun(*w.form, QStringLiteral("K4A01C.cd"), QStringLiteral("older"), 86400);
+    AddText(*w.form, QStringLiteral("mine"));
+    const QByteArray hourBytes = Bytes(hourOld), dayBytes = Bytes(dayOld);
 
-    w.form->MenuItem59OnClick();
-    const QString made = QFileInfo(PathOf(BackupList[0])).fileName();
-    // Read-only files, sub-directories, files that are not backups and names
-    // beginning with "." stay.
-    QStringList expected = {QStringLiteral(".hidden.cd"), QStringLiteral("notes.txt"), QStringLiteral("ro.cd"), made};
-    expected.sort();
-    EXPECT_EQ(BackupFiles(), expected);
-    EXPECT_TRUE(QFileInfo(BackupDir + QStringLiteral("/sub.cd")).isDir());
-
-    // Later backups of the run leave the directory alone.
-    w.dir.Write(QStringLiteral("Backup/later.cd"), "x");
-    w.form->MenuItem59OnClick();
-    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/later.cd")));
-    EXPECT_EQ(BackupList.size(), 2);
-}
-
-TEST(Backup, OpenClearsOldBackupsUntilTheRunHasItsOwn)
-{
-    BackupWindow w;
-    AddText(*w.form, QStringLiteral("one"));
+    w.form->MenuItem59OnClick(); // the run's first backup
     const QString doc = w.dir.Path(QStringLiteral("doc.lab"));
     w.form->WriteDocument(doc);
-    QDir().mkdir(BackupDir);
-    w.dir.Write(QStringLiteral("Backup/old.cd"), "x");
-
-    Modal::ExpectMessage(cmdYes); // discard the document
-    Modal::ExpectFile(doc);
-    w.form->MenuItem27OnClick();
-    EXPECT_FALSE(QFile::exists(BackupDir + QStringLiteral("/old.cd")));
-    EXPECT_EQ(w.form->FileName, doc);
-
-    w.form->MenuItem59OnClick();
-    w.dir.Write(QStringLiteral("Backup/old.cd"), "x");
     Modal::ExpectMessage(cmdYes);
     Modal::ExpectFile(doc);
     w.form->MenuItem27OnClick();
-    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/old.cd")));
+    EXPECT_EQ(Bytes(hourOld), hourBytes);
+    EXPECT_EQ(Bytes(dayOld), dayBytes);
+    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/999999.lock")));
+
+    const QString mine = PathOf(BackupList[0]);
+    const Offered offered = OfferedForRestoring(*w.form);
+    EXPECT_EQ(offered.paths, (QStringList{mine, hourOld, dayOld}));
+    QStringList texts;
+    for (const QString &path : offered.paths)
+        texts << BackupText(QFileInfo(path).lastModified());
+    EXPECT_EQ(offered.texts, texts);
+    EXPECT_NE(offered.texts[1], offered.texts[2]);
+
+    // Restored, it is this run's: under this run's name, with the time it
+    // was written, and no longer there for another instance to take.
+    RestoreThrough(*w.form, hourOld);
+    EXPECT_EQ(ObjectTexts(*w.form), QStringList{QStringLiteral("crashed")});
+    EXPECT_TRUE(w.form->FileName.isEmpty()); // its own name died with its run
+    EXPECT_TRUE(Modified);
+    EXPECT_FALSE(QFile::exists(hourOld));
+    const QString adopted = BackupDir + QStringLiteral("/K4B2ZQ.") + Pid() + QStringLiteral(".cd");
+    EXPECT_EQ(Bytes(adopted), hourBytes);
+    EXPECT_EQ(OfferedForRestoring(*w.form).paths, (QStringList{mine, adopted, dayOld}));
+}
+
+TEST(Backup, BackupsOlderThanTheLimitAreRemovedByTheNextBackup)
+{
+    BackupWindow w;
+    const qint64 day = 86400;
+    const QString fresh = LeftByAnEndedRun(*w.form, QStringLiteral("A.1.cd"), QStringLiteral("a"), (BackupKeepDays - 1) * day);
+    const QString stale = LeftByAnEndedRun(*w.form, QStringLiteral("B.2.cd"), QStringLiteral("b"), (BackupKeepDays + 1) * day);
+    const QString legacy = LeftByAnEndedRun(*w.form, QStringLiteral("C.cd"), QStringLiteral("c"), 100 * day);
+    const QString readOnly = LeftByAnEndedRun(*w.form, QStringLiteral("D.4.cd"), QStringLiteral("d"), 100 * day);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadUser);
+    w.dir.Write(QStringLiteral("Backup/notes.txt"), "x");
+    SetWritten(BackupDir + QStringLiteral("/notes.txt"), QDateTime::currentDateTime().addDays(-100));
+    QDir().mkpath(BackupDir + QStringLiteral("/sub.cd"));
+    AddText(*w.form, QStringLiteral("mine"));
+    // The locks that runs 1 and 2 left: the one whose last backup goes goes with it.
+    w.dir.Write(QStringLiteral("Backup/1.lock"), "");
+    w.dir.Write(QStringLiteral("Backup/2.lock"), "");
+
+    // Too old, and so not offered even before the next backup removes it.
+    EXPECT_EQ(OfferedForRestoring(*w.form).paths, QStringList{fresh});
+    w.form->MenuItem59OnClick();
+    EXPECT_TRUE(QFile::exists(fresh));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_FALSE(QFile::exists(legacy));
+    EXPECT_TRUE(QFile::exists(readOnly)); // what cannot be deleted stays
+    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/notes.txt")));
+    EXPECT_TRUE(QFileInfo(BackupDir + QStringLiteral("/sub.cd")).isDir());
+    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/1.lock")));
+    EXPECT_FALSE(QFile::exists(BackupDir + QStringLiteral("/2.lock")));
+    EXPECT_EQ(OfferedForRestoring(*w.form).paths, (QStringList{PathOf(BackupList[0]), fresh}));
+}
+
+// A backup is there for the work that is not saved: once its document has
+// been saved it goes, and so does nothing else.
+TEST(Backup, SavingTheDocumentRemovesItsBackups)
+{
+    BackupWindow w;
+    const QString ended = LeftByAnEndedRun(*w.form, QStringLiteral("E.7.cd"), QStringLiteral("e"), 60);
+    AddText(*w.form, QStringLiteral("first"));
+    w.form->MenuItem59OnClick(); // of a document that is then dropped
+    const QString dropped = PathOf(BackupList.last());
+    w.form->NewDocument(true);
+    AddText(*w.form, QStringLiteral("second"));
+    w.form->SetFileName(w.dir.Path(QStringLiteral("own.lab")));
+    w.form->MenuItem59OnClick();
+    w.form->MenuItem59OnClick();
+    const QString one = PathOf(BackupList[1]), two = PathOf(BackupList[2]);
+    ASSERT_TRUE(QFile::exists(one) && QFile::exists(two));
+
+    // A save that fails keeps them.
+    {
+        LimitFileSize full(8);
+        EXPECT_ANY_THROW(w.form->MenuItem24OnClick());
+    }
+    EXPECT_TRUE(QFile::exists(one) && QFile::exists(two));
+
+    w.form->MenuItem24OnClick();
+    EXPECT_FALSE(QFile::exists(one));
+    EXPECT_FALSE(QFile::exists(two));
+    EXPECT_TRUE(QFile::exists(dropped));
+    EXPECT_TRUE(QFile::exists(ended));
+    EXPECT_TRUE(QFile::exists(w.dir.Path(QStringLiteral("own.lab"))));
+}
+
+// Within one second, and over a file that another run left under the same
+// name, every backup gets a name of its own and replaces nothing.
+TEST(Backup, ABackupNeverTakesANameThatIsThere)
+{
+    BackupWindow w;
+    QDir().mkpath(BackupDir);
+    const QDateTime moment(QDate(2026, 12, 30), QTime(1, 2, 3));
+    const QString first = EncodeBackupName(30, 12, 2026, 1, 2, 3);
+    w.dir.Write(QStringLiteral("Backup/") + QFileInfo(first).fileName(), "left by a run of the same id");
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << NewBackupName(moment);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 3);
+    for (const QString &name : names) {
+        EXPECT_NE(name, first);
+        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+        EXPECT_EQ(BackupOwner(QFileInfo(name).fileName()), QCoreApplication::applicationPid());
+    }
+    EXPECT_EQ(Bytes(first), QByteArray("left by a run of the same id"));
+    EXPECT_EQ(BackupList.size(), 3);
+}
+
+// What the options show is what is in force: a first start backs up every
+// minute, as the options say, without OK having been pressed there.
+TEST(Backup, TheIntervalInForceIsTheOneTheOptionsShow)
+{
+    const struct { const char *profile; int minutes; } cases[] = {
+        {"", 1},
+        {"[Sysconfig]\nBackupInterval=0\n", 1},
+        {"[Sysconfig]\nBackupInterval=7\n", 7},
+    };
+    for (const auto &c : cases) {
+        ProgramRun run;
+        run.dir.Write(QStringLiteral("Tagora.INI"), c.profile);
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(form.Timer1.Running()) << c.profile;
+        EXPECT_EQ(form.Timer1.Interval(), c.minutes * 60000) << c.profile;
+        Modal::ExpectDialog([&](QDialog &d) {
+            auto &options = static_cast<TForm13 &>(d);
+            EXPECT_TRUE(options.CheckBox1->isChecked());
+            EXPECT_EQ(options.UpDown2->value(), c.minutes) << c.profile;
+            options.BitBtn2->click();
+        });
+        form.MenuItem65OnClick();
+        form.close();
+        EXPECT_TRUE(run.dir.Read(QStringLiteral("Tagora.INI")).contains("BackupInterval=" + QByteArray::number(c.minutes)));
+    }
 }
 
 TEST(Backup, ABackupOpenedWithOpenIsAnUnsavedCopyAndStays)
@@ -316,11 +419,11 @@ TEST(Backup, ABackupOpenedWithOpenIsAnUnsavedCopyAndStays)
     Modal::ExpectFile(old);
     w.form->MenuItem27OnClick();
     EXPECT_EQ(ObjectTexts(*w.form), QStringList{QStringLiteral("recovered")});
-    // Saved into the backup directory, it would be deleted by a later run.
+    // Saved into the backup directory, it would go with the old backups.
     EXPECT_TRUE(w.form->FileName.isEmpty());
     EXPECT_TRUE(Modified);
     EXPECT_TRUE(QFile::exists(old));
-    EXPECT_FALSE(QFile::exists(BackupDir + QStringLiteral("/other.cd")));
+    EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/other.cd")));
 }
 
 TEST(Backup, AFailedBackupLosesNothingAndSwitchesAutobackupOff)
@@ -353,11 +456,11 @@ TEST(Backup, AFailedBackupLosesNothingAndSwitchesAutobackupOff)
         EXPECT_TRUE(BackupNow(*w.form)->isEnabled()) << c.what;
         // Nothing that does not exist is offered for restoring.
         EXPECT_TRUE(BackupList.isEmpty()) << c.what;
-        EXPECT_TRUE(QDir(BackupDir).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.what;
+        EXPECT_TRUE(BackupFiles().isEmpty()) << c.what;
     }
 }
 
-TEST(Backup, RestoreWithoutABackupOfThisRun)
+TEST(Backup, RestoreWithoutABackup)
 {
     BackupWindow w;
     AddText(*w.form, QStringLiteral("one"));
@@ -388,20 +491,22 @@ TEST(Backup, RestoreOpensTheChosenBackupUnderTheDocumentsName)
     const auto pick = [](int row) {
         return [row](QDialog &d) {
             auto &dialog = static_cast<TForm12 &>(d);
+            // Newest first.
             ASSERT_EQ(dialog.ListBox1->count(), 2);
-            EXPECT_EQ(dialog.ListBox1->item(0)->text(), BackupList[0].section(u'=', 0, 0));
+            EXPECT_EQ(dialog.ListBox1->item(0)->data(Qt::UserRole).toString(), PathOf(BackupList[1]));
+            EXPECT_EQ(dialog.ListBox1->item(1)->data(Qt::UserRole).toString(), PathOf(BackupList[0]));
             EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
             EXPECT_FALSE(Form1->Timer1.Running());
             dialog.ListBox1->setCurrentRow(row);
             dialog.Button1->click();
         };
     };
-    Modal::ExpectDialog(pick(0));
+    Modal::ExpectDialog(pick(1));
     Modal::ExpectMessage(cmdNo);
     w.form->MenuItem58OnClick();
     EXPECT_EQ(ObjectTexts(*w.form).size(), 3);
 
-    Modal::ExpectDialog(pick(0));
+    Modal::ExpectDialog(pick(1));
     Modal::ExpectMessage(cmdYes);
     w.form->MenuItem58OnClick();
     EXPECT_EQ(ObjectTexts(*w.form), QStringList{QStringLiteral("one")});
@@ -425,24 +530,29 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
     EXPECT_EQ(ObjectTexts(*w.form).size(), 2);
     EXPECT_TRUE(w.form->Timer1.Running());
 
-    // A backup that is gone, or that has become a pipe or a device, is
-    // refused at once.
+    // A backup that is gone while the dialog was open, or that has become a
+    // pipe or a device, is refused at once.
     const QString path = PathOf(BackupList[0]);
     const QString file = QFileInfo(path).fileName();
+    const QByteArray bytes = Bytes(path);
     for (int kind = 0; kind < 3; ++kind) {
-        QFile::remove(path);
-        if (kind == 1)
-            w.dir.MakeFifo(QStringLiteral("Backup/") + file);
-        else if (kind == 2)
-            w.dir.LinkToZero(QStringLiteral("Backup/") + file);
         Modal::Reset();
-        Modal::ExpectDialog([](QDialog &d) { static_cast<TForm12 &>(d).Button1->click(); });
+        Modal::ExpectDialog([&](QDialog &d) {
+            QFile::remove(path);
+            if (kind == 1)
+                w.dir.MakeFifo(QStringLiteral("Backup/") + file);
+            else if (kind == 2)
+                w.dir.LinkToZero(QStringLiteral("Backup/") + file);
+            static_cast<TForm12 &>(d).Button1->click();
+        });
         Modal::ExpectMessage(cmdOK);
         w.form->MenuItem58OnClick();
         EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(404)}) << kind;
         EXPECT_EQ(ObjectTexts(*w.form).size(), 2) << kind;
         EXPECT_TRUE(Modified);
         EXPECT_TRUE(w.form->Timer1.Running());
+        QFile::remove(path);
+        w.dir.Write(QStringLiteral("Backup/") + file, bytes);
     }
 }
 

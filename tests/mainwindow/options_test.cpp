@@ -98,6 +98,7 @@ TEST(Options, EditedValuesAndTextModeAreTakenOnOkOnly)
     for (const bool ok : {true, false}) {
         Window w;
         SetOptions({false, false, false, false, false, 10, 5});
+        w.form->MENUITEM64ONCLICK(); // as a run that started with them
         ASSERT_FALSE(Tools->TextOnly());
         Modal::ExpectDialog([ok](QDialog &d) {
             TForm13 &f = Options(d);
