@@ -73,23 +73,20 @@ void TArcTextCtrlObject::Draw()
 
     int rx = r0 - xw, ry = r0 - ch;
     if (BackColored) {
-        // The band from the inner radii out by the text height, filled as one
-        // area. Its outline runs one pixel outside both edges, so that the
-        // fill covers the edge rows as well.
+        // The rings from the inner radii out by the text height, thin at
+        // both edges and doubled between, filled as one area.
         c.SetPenColor(RgbOf(BackColor));
-        c.SetPenWidth(1);
         const int x = Saturate(cx), y = Saturate(cy);
-        c.BeginPath();
-        if (FullRing) {
-            c.Ellipse(x, y, rx + ch + 1, ry + ch + 1);
-            c.Ellipse(x, y, rx - 1, ry - 1);
-        } else {
-            const double sweep = double(a2 - a1);
-            c.Arc(x, y, rx + ch + 1, ry + ch + 1, double(a1), sweep);
-            c.Arc(x, y, rx - 1, ry - 1, double(a2), -sweep);
+        const double sweep = double(a2 - a1);
+        c.BeginArea();
+        for (int k = 0; k <= ch; ++k) {
+            c.SetPenWidth(k == 0 || k == ch ? 1 : 2);
+            if (FullRing)
+                c.Ellipse(x, y, rx + k, ry + k);
+            else
+                c.Arc(x, y, rx + k, ry + k, double(a1), sweep);
         }
-        c.EndPath();
-        c.FillPath();
+        c.FillArea();
     }
     c.SetPenWidth(1);
     rx += xw / 2;

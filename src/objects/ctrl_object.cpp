@@ -6,10 +6,14 @@
 #include "platform/stream.h"
 
 #include <cmath>
+#include <limits>
 
 int32_t ScaleX = 0, ScaleY = 0, OriginX = 0, OriginY = 0;
 bool Printing = false;
 Canvas *PrinterCanvas = nullptr;
+
+// The rounding below takes 2^63 as the value whose neighbours are one apart.
+static_assert(std::numeric_limits<long double>::digits == 64, "RoundToInt needs a 64-bit long double mantissa");
 
 int32_t RoundToInt(long double v)
 {

@@ -73,6 +73,12 @@ public:
     virtual void BeginPath() = 0;
     virtual void EndPath() = 0;
     virtual void FillPath() = 0;
+    // Areas. Between BeginArea and FillArea, Line, Outline, RoundedOutline,
+    // Ellipse, Polygon and Arc draw nothing one by one: FillArea then fills
+    // the pixels they would all have covered at once, in the pen colour, as
+    // one figure.
+    virtual void BeginArea() = 0;
+    virtual void FillArea() = 0;
     // The elliptic arc through the points (cx + rx sin a, cy + ry cos a) for
     // a from Start over Sweep degrees, angles counted clockwise from straight
     // up (a negative sweep runs the other way), drawn with the pen like Line.

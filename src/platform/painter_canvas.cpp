@@ -13,7 +13,7 @@
 #include <cmath>
 
 QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype keptBytes)
-    : m_painter(painter), m_maxKeptBytes(keptBytes), m_shapedLimit(shapedTexts)
+    : m_painter(painter), m_kept(keptBytes), m_shapedLimit(shapedTexts)
 {
     // Stretched pictures kept, in kilobytes.
     m_stretched.setMaxCost(32 * 1024);
@@ -135,15 +135,20 @@ QPainterPath QPainterCanvas::Segment(int x1, int y1, int x2, int y2) const
 
 void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
 {
-    auto c = Prepare(m_penColor, x, y);
-    if (!c)
-        return;
-    QPen pen(*c, std::max(1, m_penWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(QColor(), std::max(1, m_penWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     // Pattern lengths count in pen widths: one pixel on, one off for dots.
     if (m_lineStyle == LineStyle::Dot)
         pen.setDashPattern({1, 1});
     else if (m_lineStyle == LineStyle::Dash)
         pen.setDashPattern({4, 2});
+    if (m_area) {
+        AddToArea(QPainterPathStroker(pen).createStroke(path), x, y);
+        return;
+    }
+    auto c = Prepare(m_penColor, x, y);
+    if (!c)
+        return;
+    pen.setColor(*c);
     // The painter keeps the pen, so that a vector device writes it once for
     // a run of figures in it.
     if (m_painter.pen() != pen)
@@ -204,6 +209,12 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
     }
     if (x1 == x2 && y1 == y2) {
         const int w = std::max(1, m_penWidth);
+        if (m_area) {
+            QPainterPath square;
+            square.addRect(QRect(x1, DeviceHeight() - y1 - w, w, w));
+            AddToArea(square, x1, y1);
+            return;
+        }
         FillQtRect(QRect(x1, DeviceHeight() - y1 - w, w, w), m_penColor, x1, y1);
         return;
     }
@@ -217,6 +228,8 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
     if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
         m_shapes.clear();
         m_shapedCount = 0;
+        if (dpi != m_shapesDpi)
+            m_kept.Clear();
         m_shapesDpi = dpi;
         m_lastShapes = nullptr;
     }
@@ -307,16 +320,25 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     if (text.isEmpty())
         return;
     const bool upright = m_dirX > 0 && m_dirY == 0;
+    const bool shaped = upright || m_charMode == 2;
     ShapedFont &font = Shapes();
-    ShapedGlyphs *glyphs = upright || m_charMode == 2 ? Glyphs(font, text) : nullptr;
+    // A kept text is looked up before its glyphs, which may have been
+    // dropped while its pixels were kept.
+    const KeptText *kept = nullptr;
+    ShapedGlyphs *glyphs = nullptr;
+    if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
+        const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
+        kept = m_kept.Find(key);
+        if (!kept && (glyphs = Glyphs(font, text)))
+            kept = Keep(font, *glyphs, key);
+    }
+    if (!kept && !glyphs && shaped)
+        glyphs = Glyphs(font, text);
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
     // Worked out only where it is needed: a text kept as pixels is copied
     // without it.
     const auto turn = [&] { return Turn() * QTransform::fromTranslate(origin.x(), origin.y()); };
-    const ShapedGlyphs::Kept *kept = glyphs && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive()
-                                         ? PixelsOf(*glyphs, QColor::fromRgb(m_penColor))
-                                         : nullptr;
     // A text that lies inside the clip box needs no clip: a vector device
     // writes none, and it is one clip change less for a window. A pixel
     // takes any glyph that touches it, smoothed or placed between pixels;
@@ -388,39 +410,72 @@ QTransform QPainterCanvas::Turn() const
     return turn;
 }
 
-const QPainterCanvas::ShapedGlyphs::Kept *QPainterCanvas::PixelsOf(ShapedGlyphs &glyphs, const QColor &color)
+QImage QPainterCanvas::GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color,
+                                  const QColor &ground, QImage::Format format) const
 {
-    const auto key = std::make_pair(qint64(m_dirX) << 32 | quint32(m_dirY), color.rgb());
-    if (auto it = glyphs.KeptPixels.constFind(key); it != glyphs.KeptPixels.cend())
-        return &*it;
-    // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
-    // that the pixels are the same.
-    const QTransform turn = Turn();
-    const QRect box = turn.mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
-    const qsizetype bytes = qsizetype(box.width()) * box.height() * 4;
-    // One large text must not take the room of many.
-    if (bytes > MaxKeptTextBytes || *m_keptBytes + bytes > m_maxKeptBytes)
-        return nullptr;
-    ShapedGlyphs::Kept kept;
-    kept.Corner = box.topLeft();
-    kept.Pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(box.size(), format);
     const QPaintDevice *device = m_painter.device();
-    kept.Pixels.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-    kept.Pixels.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
-    kept.Pixels.fill(Qt::transparent);
-    QPainter p(&kept.Pixels);
+    image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    image.fill(ground);
+    QPainter p(&image);
     // The hints the canvas draws text with.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(color);
-    p.setTransform(turn * QTransform::fromTranslate(-box.left(), -box.top()));
+    p.setTransform(Turn() * QTransform::fromTranslate(-box.left(), -box.top()));
     for (const QGlyphRun &run : glyphs.Runs)
         p.drawGlyphRun(QPointF(0, 0), run);
-    p.end();
-    glyphs.Budget = m_keptBytes;
-    glyphs.KeptBytes += bytes;
-    *m_keptBytes += bytes;
-    return &*glyphs.KeptPixels.insert(key, kept);
+    return image;
+}
+
+namespace {
+
+// No colour channel of two images of one size and format lies more than a
+// level apart.
+bool Alike(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]
+                && (std::abs(qRed(p[x]) - qRed(q[x])) > 1 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 1
+                    || std::abs(qBlue(p[x]) - qBlue(q[x])) > 1))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
+{
+    // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
+    // that the pixels are the same.
+    const QRect box = Turn().mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qsizetype(box.width()) * box.height() * 4 > MaxKeptTextBytes)
+        return nullptr;
+    const QColor color = QColor::fromRgb(key.Color);
+    KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    // Some faces are blended onto an opaque surface otherwise than onto a
+    // transparent one, to a look that copying cannot give. The pixels are
+    // checked against the glyphs drawn in place over a ground far from the
+    // colour in every channel, where any such blending shows; a font that
+    // fails once is drawn in place from then on.
+    const QPaintDevice *device = m_painter.device();
+    const QImage::Format format = device->devType() == QInternal::Image && !static_cast<const QImage *>(device)->hasAlphaChannel()
+                                      ? static_cast<const QImage *>(device)->format()
+                                      : QImage::Format_RGB32;
+    const QColor ground(color.red() < 128 ? 255 : 0, color.green() < 128 ? 255 : 0, color.blue() < 128 ? 255 : 0);
+    QImage copied(box.size(), format);
+    copied.fill(ground);
+    QPainter(&copied).drawImage(0, 0, kept.Pixels);
+    if (!Alike(copied, GlyphImage(glyphs, box, color, ground, format))) {
+        font.Inexact = true;
+        return nullptr;
+    }
+    return m_kept.Keep(key, std::move(kept));
 }
 
 int QPainterCanvas::TextWidth(const QString &text)
@@ -455,10 +510,52 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         m_arcOpen = false;
         return;
     }
+    if (m_area) {
+        AddToArea(Band(corners, std::max(1, m_penWidth), join, cap), x, y);
+        return;
+    }
     auto c = Prepare(m_penColor, x, y);
     if (!c)
         return;
     m_painter.fillPath(Band(corners, std::max(1, m_penWidth), join, cap), *c);
+    Drawn();
+}
+
+void QPainterCanvas::BeginArea()
+{
+    m_area = QPainterPath();
+    m_area->setFillRule(Qt::WindingFill);
+}
+
+void QPainterCanvas::AddToArea(QPainterPath band, int x, int y)
+{
+    if (m_area->isEmpty())
+        m_areaStart = QPoint(x, y);
+    // Filled by the winding rule, every band must wind the same way, or two
+    // that overlap would cancel out where they meet.
+    double twiceArea = 0;
+    for (const QPolygonF &polygon : band.toSubpathPolygons())
+        for (qsizetype i = 0, n = polygon.size(); i < n; ++i) {
+            const QPointF &a = polygon[i], &b = polygon[(i + 1) % n];
+            twiceArea += a.x() * b.y() - b.x() * a.y();
+        }
+    m_area->addPath(twiceArea < 0 ? band.toReversed() : band);
+}
+
+void QPainterCanvas::FillArea() { FillTaken(m_area, m_areaStart); }
+
+void QPainterCanvas::FillTaken(std::optional<QPainterPath> &path, const QPoint &start)
+{
+    if (!path)
+        return;
+    const QPainterPath taken = *path;
+    path.reset();
+    if (taken.isEmpty())
+        return;
+    auto c = Prepare(m_penColor, start.x(), start.y());
+    if (!c)
+        return;
+    m_painter.fillPath(taken, *c);
     Drawn();
 }
 
@@ -512,9 +609,6 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
         Figure(ellipse, cx - rx, cy);
         return;
     }
-    auto c = Prepare(m_penColor, cx - rx, cy);
-    if (!c)
-        return;
     // The band depends on the radii and the pen alone: it is swept once and
     // moved to each centre.
     const int w = std::max(1, m_penWidth);
@@ -525,6 +619,13 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
         m_ellipseBand = {key, Band(ellipse, w, Qt::MiterJoin, Qt::FlatCap)};
     }
     const QPointF centre = QtPoint(cx, cy);
+    if (m_area) {
+        AddToArea(m_ellipseBand.second.translated(centre), cx - rx, cy);
+        return;
+    }
+    auto c = Prepare(m_penColor, cx - rx, cy);
+    if (!c)
+        return;
     if (!CanInvert() || m_mix == Mix::Invert) {
         m_painter.fillPath(m_ellipseBand.second.translated(centre), *c);
         Drawn();
@@ -576,18 +677,8 @@ void QPainterCanvas::EndPath() { m_tracing = false; }
 
 void QPainterCanvas::FillPath()
 {
-    if (!m_path)
-        return;
-    const QPainterPath path = *m_path;
-    m_path.reset();
     m_tracing = false;
-    if (path.isEmpty())
-        return;
-    auto c = Prepare(m_penColor, m_pathStart.x(), m_pathStart.y());
-    if (!c)
-        return;
-    m_painter.fillPath(path, *c);
-    Drawn();
+    FillTaken(m_path, m_pathStart);
 }
 
 void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sweep)

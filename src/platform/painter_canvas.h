@@ -25,7 +25,10 @@
 // would shape each of them again on every repaint. On pixels a
 // text is kept as drawn, per direction and colour, and copied: Qt blends a
 // glyph pixel by pixel, and keeps the images of a few turns of a font only.
+// A font whose kept pixels come out otherwise than drawn in place (some are
+// blended onto an opaque surface in another way) is drawn in place.
 #include "platform/canvas.h"
+#include "platform/kept_texts.h"
 
 #include <QColor>
 #include <QFont>
@@ -78,6 +81,8 @@ public:
     void BeginPath() override;
     void EndPath() override;
     void FillPath() override;
+    void BeginArea() override;
+    void FillArea() override;
     void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
     void StretchBitmap(const TRect &r, const QImage &image) override;
 
@@ -89,6 +94,9 @@ public:
 
     // A box in canvas units as the Qt rectangle of the same pixels.
     QRect ToQt(const TRect &r) const;
+
+    // The texts kept as pixels.
+    const KeptTexts &Kept() const { return m_kept; }
 
 protected:
     // The colour that stands for "inverted" at canvas point (x, y) on a
@@ -112,6 +120,12 @@ private:
     // stroked with the pen; (x, y) is its first canvas point.
     void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
                 Qt::PenCapStyle cap = Qt::FlatCap);
+    // Adds what a figure whose first canvas point is (x, y) covers to the
+    // area being gathered.
+    void AddToArea(QPainterPath band, int x, int y);
+    // Fills a traced path or a gathered area, whose first canvas point is
+    // start, and drops it.
+    void FillTaken(std::optional<QPainterPath> &path, const QPoint &start);
     // The area a pen of width w sweeps along a figure through QtPoint corners.
     QPainterPath Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const;
 
@@ -119,28 +133,8 @@ private:
     // a baseline through (0, 0) in Qt pixels, and the box they may cover.
     struct ShapedGlyphs
     {
-        ShapedGlyphs() = default;
-        ShapedGlyphs(const ShapedGlyphs &) = delete;
-        ShapedGlyphs &operator=(const ShapedGlyphs &) = delete;
-        ~ShapedGlyphs()
-        {
-            if (Budget)
-                *Budget -= KeptBytes;
-        }
         QList<QGlyphRun> Runs;
         QRectF Ink;
-        // The text as drawn on pixels, by direction and colour: its pixels
-        // over transparency and where their corner lies from the origin.
-        struct Kept
-        {
-            QImage Pixels;
-            QPoint Corner;
-        };
-        QHash<std::pair<qint64, QRgb>, Kept> KeptPixels; // by (dx, dy) and colour
-        // What its pixels take of the canvas's budget for them, given back
-        // when the shape is dropped.
-        std::shared_ptr<qsizetype> Budget;
-        qsizetype KeptBytes = 0;
     };
     struct ShapedFont
     {
@@ -151,6 +145,8 @@ private:
         // measured, which are about to be drawn); widths of all.
         QCache<QString, ShapedGlyphs> Glyphs;
         QHash<std::pair<QRawFont, quint32>, QRectF> GlyphInk;
+        // Its kept pixels were found to differ from its glyphs drawn in place.
+        bool Inexact = false;
     };
     // The shapes of the canvas font; a call may drop what earlier calls gave.
     ShapedFont &Shapes();
@@ -161,9 +157,13 @@ private:
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
     // The turn of the canvas direction, about the origin.
     QTransform Turn() const;
-    // The pixels of a text in the canvas direction, kept per direction and
-    // colour; none beyond the budget for them.
-    const ShapedGlyphs::Kept *PixelsOf(ShapedGlyphs &glyphs, const QColor &color);
+    // The pixels of a text in the canvas direction and colour, kept now;
+    // none for a text too large or a font whose pixels would not be the same.
+    const KeptText *Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key);
+    // The glyphs drawn in place on an image of the box around them, in
+    // colour over ground.
+    QImage GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color, const QColor &ground,
+                 QImage::Format format) const;
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
@@ -184,6 +184,9 @@ private:
     // through the centres of a width-1 pen; none outside a path.
     std::optional<QPainterPath> m_path;
     bool m_tracing = false;
+    // The area being gathered, in Qt pixels; none outside one.
+    std::optional<QPainterPath> m_area;
+    QPoint m_areaStart; // canvas point where the area's first figure starts
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
     // The band of the last ellipse about its centre, by radii, pen width and line style.
@@ -214,11 +217,8 @@ private:
     ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
     qsizetype m_shapedCount = 0;
-    // Texts are kept as pixels up to a bound, beyond which they are drawn as
-    // glyphs: a surface with more text than that draws as it did rather than
-    // making its pixels anew on every repaint.
-    qsizetype m_maxKeptBytes;
+    KeptTexts m_kept;
+    // One large text must not take the room of many.
     static constexpr qsizetype MaxKeptTextBytes = 1 << 20;
-    std::shared_ptr<qsizetype> m_keptBytes = std::make_shared<qsizetype>(0);
     int m_shapedLimit;
 };

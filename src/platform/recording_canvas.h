@@ -13,7 +13,7 @@
 //   FillRect(l,b,r,t)  Outline(l,b,r,t)  Line(x1,y1,x2,y2)  TextOut(x,y,"text")
 //   SetClip(l,b,r,t)  ClearClip()
 //   RoundedOutline(l,b,r,t,rx,ry)  Ellipse(cx,cy,rx,ry)  Polygon(x1,y1,x2,y2,...)
-//   BeginPath()  EndPath()  FillPath()
+//   BeginPath()  EndPath()  FillPath()  BeginArea()  FillArea()
 //   Arc(cx,cy,rx,ry,start,sweep)       angles in degrees as QString::arg writes them
 //   StretchBitmap(l,b,r,t,WxH)         the box and the image's size
 #include "platform/canvas.h"
@@ -71,6 +71,8 @@ public:
     void Ellipse(int cx, int cy, int rx, int ry) override;
     void Polygon(const QPolygon &points) override;
     void BeginPath() override;
+    void BeginArea() override { Calls << QStringLiteral("BeginArea()"); }
+    void FillArea() override { Calls << QStringLiteral("FillArea()"); }
     void EndPath() override;
     void FillPath() override;
     void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;

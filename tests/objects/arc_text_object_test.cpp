@@ -208,66 +208,72 @@ TEST(ArcTextObject, EachCharacterIsTurnedAndTheModesReset)
     }
 }
 
-TEST(ArcTextObject, BandIsOneFilledAreaUnderTheTextAlongTheArcOrAllAround)
+TEST(ArcTextObject, BandIsOneAreaOfRingsUnderTheTextAlongTheArcOrAllAround)
 {
-    // From the inner radii (92, 84) out by the text height (16), its outline
-    // one pixel outside both edges: a fixed number of calls whatever the size.
+    // From the inner radii (92, 84) out by the text height (16): thin rings
+    // at both edges, doubled between, gathered into one filled area.
     const QString pen = QStringLiteral("SetPenColor(0xFF0000)");
-    const struct { bool backColored, fullRing; QStringList band; } cases[] = {
-        {true, false,
-         {pen, QStringLiteral("SetPenWidth(1)"), QStringLiteral("BeginPath()"), QStringLiteral("Arc(200,200,109,101,270,180)"),
-          QStringLiteral("Arc(200,200,91,83,450,-180)"), QStringLiteral("EndPath()"), QStringLiteral("FillPath()")}},
-        {true, true,
-         {pen, QStringLiteral("SetPenWidth(1)"), QStringLiteral("BeginPath()"), QStringLiteral("Ellipse(200,200,109,101)"),
-          QStringLiteral("Ellipse(200,200,91,83)"), QStringLiteral("EndPath()"), QStringLiteral("FillPath()")}},
-        {false, true, {}},
-        {false, false, {}},
-    };
-    for (const auto &c : cases) {
-        RecordingView view(1000, 1000);
-        auto o = MakeArc(QStringLiteral("abc"));
-        o->BackColored = c.backColored;
-        o->FullRing = c.fullRing;
-        o->Draw();
-        const QStringList &calls = view.canvas.Calls;
-        const qsizetype at = calls.indexOf(pen);
-        if (c.band.isEmpty()) {
-            EXPECT_EQ(at, -1);
-            EXPECT_TRUE(view.canvas.CallsOf(QStringLiteral("FillPath")).isEmpty());
-            continue;
+    for (const bool fullRing : {false, true}) {
+        QStringList band{pen, QStringLiteral("BeginArea()")};
+        for (int k = 0; k <= 16; ++k) {
+            band << QStringLiteral("SetPenWidth(%1)").arg(k == 0 || k == 16 ? 1 : 2);
+            band << (fullRing ? QStringLiteral("Ellipse(200,200,%1,%2)").arg(92 + k).arg(84 + k)
+                              : QStringLiteral("Arc(200,200,%1,%2,270,180)").arg(92 + k).arg(84 + k));
         }
-        ASSERT_GE(at, 0);
-        EXPECT_EQ(calls.mid(at, c.band.size()), c.band);
-        // The text comes after the band, with a pen of width 1.
-        EXPECT_EQ(calls[at + c.band.size()], QStringLiteral("SetPenWidth(1)"));
-        EXPECT_LT(at, calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)")));
+        band << QStringLiteral("FillArea()");
+        for (const bool backColored : {true, false}) {
+            RecordingView view(1000, 1000);
+            auto o = MakeArc(QStringLiteral("abc"));
+            o->BackColored = backColored;
+            o->FullRing = fullRing;
+            o->Draw();
+            const QStringList &calls = view.canvas.Calls;
+            const qsizetype at = calls.indexOf(pen);
+            if (!backColored) {
+                EXPECT_EQ(at, -1);
+                EXPECT_TRUE(view.canvas.CallsOf(QStringLiteral("FillArea")).isEmpty());
+                continue;
+            }
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(calls.mid(at, band.size()).join(u'\n'), band.join(u'\n'));
+            // The text comes after the band, with a pen of width 1.
+            EXPECT_EQ(calls[at + band.size()], QStringLiteral("SetPenWidth(1)"));
+            EXPECT_LT(at, calls.indexOf(QStringLiteral("SetPenColor(0x0000FF)")));
+        }
     }
 }
 
-TEST(ArcTextObject, BandLooksAsTheRingsOfEachPixelRowDid)
+TEST(ArcTextObject, BandCoversThePixelsOfItsRingsAndNoOthers)
 {
     // The rings of the band drawn one by one, thin at both edges and doubled
-    // between, are the look the filled band keeps: they differ only in some
-    // pixels along its edges, where the fill may reach one pixel further.
-    PixelView view(20);
-    QImage &img = view.img;
-    Canvas &canvas = view.canvas;
-    const int ch = canvas.TextHeight(QStringLiteral("abc")), xw = canvas.TextWidth(QStringLiteral("X"));
-    const QRgb band = qRgb(255, 0, 0);
-    for (const bool fullRing : {false, true}) {
+    // between, against the band filled as one area, over arcs of several
+    // lengths and directions, rings and font sizes.
+    const struct { bool fullRing; long double start, end; int points; } cases[] = {
+        {false, 300, 60, 20}, {true, 300, 60, 20}, {false, 270, 90, 12}, {false, 45, 200, 30}, {true, 0, 0, 9},
+    };
+    for (const auto &c : cases) {
+        PixelView view(c.points);
+        QImage &img = view.img;
+        Canvas &canvas = view.canvas;
+        const int ch = canvas.TextHeight(QStringLiteral(" ")), xw = canvas.TextWidth(QStringLiteral("X"));
+        const QRgb band = qRgb(255, 0, 0);
+        long double end = c.end < c.start ? c.end + 360 : c.end;
         img.fill(Qt::white);
         canvas.SetPenColor(0xFF0000);
         for (int k = 0; k <= ch; ++k) {
             canvas.SetPenWidth(k == 0 || k == ch ? 1 : 2);
-            canvas.Arc(200, 200, 100 - xw + k, 100 - ch + k, 300, fullRing ? 360 : 120);
+            if (c.fullRing)
+                canvas.Ellipse(200, 200, 100 - xw + k, 100 - ch + k);
+            else
+                canvas.Arc(200, 200, 100 - xw + k, 100 - ch + k, double(c.start), double(end - c.start));
         }
         const QImage rings = img.copy();
         img.fill(Qt::white);
         auto o = MakeArc(QStringLiteral(" ")); // a blank: no ink over the band
         o->BackColored = true;
-        o->FullRing = fullRing;
-        o->StartAngle = 300;
-        o->EndAngle = 60;
+        o->FullRing = c.fullRing;
+        o->StartAngle = c.start;
+        o->EndAngle = c.end;
         o->Draw();
         int covered = 0, missing = 0, added = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -277,12 +283,9 @@ TEST(ArcTextObject, BandLooksAsTheRingsOfEachPixelRowDid)
                 missing += was && !is;
                 added += is && !was;
             }
-        // The edges: twice 2 x 3.14 x 100 pixels long for the ring, a third
-        // of that and both ends for the arc.
-        const int edge = fullRing ? 1260 : 420 + 2 * ch;
-        EXPECT_GT(covered, fullRing ? 10000 : 3000) << fullRing;
-        EXPECT_LT(missing, edge / 8) << fullRing;
-        EXPECT_LT(added, edge / 2) << fullRing;
+        EXPECT_GT(covered, 1000) << c.fullRing << " " << double(c.start);
+        EXPECT_EQ(missing, 0) << c.fullRing << " " << double(c.start);
+        EXPECT_EQ(added, 0) << c.fullRing << " " << double(c.start);
     }
 }
 
@@ -305,7 +308,8 @@ TEST(ArcTextObject, WideObjectKeepsTheEllipseOfItsHeight)
     auto o = MakeArc(QStringLiteral("abc"), 400, 200);
     o->BackColored = true;
     o->Draw();
-    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).first(), QStringLiteral("Arc(300,200,109,101,270,180)"));
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).first(), QStringLiteral("Arc(300,200,92,84,270,180)"));
+    EXPECT_EQ(view.canvas.CallsOf(QStringLiteral("Arc(")).last(), QStringLiteral("Arc(300,200,108,100,270,180)"));
     const QStringList outs = view.canvas.CallsOf(QStringLiteral("TextOut("));
     EXPECT_EQ(outs, (QStringList{Out(218, 237, "a"), Out(296, 284, "b"), Out(378, 243, "c")}));
 }
@@ -509,11 +513,16 @@ TEST(ArcTextObject, PixelsFollowTheEllipse)
 
 namespace {
 
-// A recording canvas whose characters are as wide as the test says.
+// A recording canvas whose characters are as wide and as high as the test
+// says, and one letter of its own width.
 struct MeasuredCanvas : RecordingCanvas
 {
     int Width = CharWidth;
-    int TextWidth(const QString &text) override { return Width * int(text.size()); }
+    int Height = CharHeight;
+    QString Odd;
+    int OddWidth = 0;
+    int TextWidth(const QString &text) override { return text == Odd ? OddWidth : Width * int(text.size()); }
+    int TextHeight(const QString &) override { return Height; }
 };
 
 } // namespace
@@ -534,6 +543,13 @@ TEST(ArcTextObject, ARedrawAfterAChangePlacesTheLettersAsAFreshObjectDoes)
         {"the height", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.H = 1200; }},
         {"the place alone", [](TArcTextCtrlObject &o, MeasuredCanvas &) { o.X += 500; o.Y -= 300; }},
         {"the width of the letters", [](TArcTextCtrlObject &, MeasuredCanvas &canvas) { canvas.Width = 13; }},
+        // Both leave the text ellipse as it was: 16 and 15 high take the
+        // same half from the radius.
+        {"the line height alone", [](TArcTextCtrlObject &, MeasuredCanvas &canvas) { canvas.Height = 15; }},
+        {"one letter's width alone", [](TArcTextCtrlObject &, MeasuredCanvas &canvas) {
+             canvas.Odd = QStringLiteral("b");
+             canvas.OddWidth = 21;
+         }},
     };
     for (const auto &c : cases) {
         RecordingView view(1000, 1000);

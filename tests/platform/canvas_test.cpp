@@ -1,11 +1,13 @@
 // The painter canvas checked by its pixels on a 96 dpi image.
 #include "platform/painter_canvas.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -449,6 +451,61 @@ TEST(PainterCanvasKeptTexts, KeptPixelsAreThePixelsTheGlyphsGive)
             EXPECT_LE(apart, 1) << c.text;
         }
     }
+}
+
+TEST(PainterCanvasKeptTexts, EveryInstalledFaceLooksAsDrawnDirectly)
+{
+    // Some faces are blended onto an opaque surface otherwise than onto a
+    // transparent one (the URW faces among them): a text kept as pixels must
+    // still show the pixels of the text drawn in place, on a light and on a
+    // dark ground, upright and turned, small and large.
+    const QStringList families = QFontDatabase::families();
+    ASSERT_TRUE(families.contains(QStringLiteral("DejaVu Sans")));
+    // Named with their foundry where two offer one family.
+    ASSERT_TRUE(std::any_of(families.begin(), families.end(),
+                            [](const QString &f) { return f.startsWith(QStringLiteral("URW Gothic")); }));
+    const struct { uint32_t ground, color; } inks[] = {{White, Black}, {0x203060, 0xFFFFA0}};
+    const struct { int dx, dy; } turns[] = {{1, 0}, {5, -2}, {-1, 0}};
+    for (const QString &family : families)
+        for (const int points : {8, 13, 24, 44})
+            for (const auto &turn : turns)
+                for (const auto &ink : inks) {
+                    QImage direct = MakeImage(260, 150), kept = direct;
+                    QPainter directPainter(&direct), keptPainter(&kept);
+                    QPainterCanvas glyphs(directPainter, 1 << 16, 0), pixels(keptPainter);
+                    for (QPainterCanvas *canvas : {&glyphs, &pixels}) {
+                        canvas->SetBrushColor(ink.ground);
+                        canvas->FillRect({0, 0, 259, 149});
+                        QFont font(family);
+                        font.setPointSize(points);
+                        canvas->SetFont(font);
+                        canvas->SetPenColor(ink.color);
+                        canvas->SetCharDirection(turn.dx, turn.dy);
+                        canvas->SetCharMode(2);
+                        // Drawn twice: the second time from what the first kept.
+                        canvas->TextOut(turn.dx > 0 ? 10 : 250, 70, QStringLiteral("Hamburg Wg 0123"));
+                        canvas->TextOut(turn.dx > 0 ? 10 : 250, 70, QStringLiteral("Hamburg Wg 0123"));
+                    }
+                    directPainter.end();
+                    keptPainter.end();
+                    // Over the dark ground the copy rounds twice where the
+                    // glyphs round once: a few smoothed pixels come out two
+                    // levels apart, as they do for every face.
+                    const bool light = ink.ground == White;
+                    int apart = 0, pixelsApart = 0;
+                    for (int y = 0; y < direct.height(); ++y)
+                        for (int x = 0; x < direct.width(); ++x) {
+                            const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
+                            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                    std::abs(qBlue(a) - qBlue(b))});
+                            apart = std::max(apart, d);
+                            pixelsApart += d > 1;
+                        }
+                    EXPECT_LE(apart, light ? 1 : 2) << family.toStdString() << " " << points << " pt, turn " << turn.dx << ","
+                                        << turn.dy << ", colour " << std::hex << ink.color << std::dec << ": "
+                                        << pixelsApart << " pixels";
+                    EXPECT_LE(pixelsApart, 4) << family.toStdString() << " " << points << " pt";
+                }
 }
 
 TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredAndDrawnRight)

@@ -1,0 +1,139 @@
+// Edits one object 2,000 times in a row on a screen-sized image, drawing it
+// after each edit as the design surface would, and reports the resident
+// memory then and how long a new text takes to draw afterwards.
+//
+//   bench_edits [kind ...] [--font NAME]
+//
+// Kinds: typing, colour, size, rotation, arc (default: all five). Each kind
+// runs in a process of its own, so that one kind's memory is not another's.
+#include "core/settings.h"
+#include "objects/arc_text_object.h"
+#include "objects/font_descr.h"
+#include "objects/text_object.h"
+#include "platform/application.h"
+#include "platform/painter_canvas.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Edits = 2000;
+
+// Resident memory as the kernel counts it, in megabytes.
+double ResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+template <typename T>
+std::unique_ptr<T> Placed(const QString &text)
+{
+    auto o = std::make_unique<T>(nullptr);
+    o->X = 0;
+    o->Y = 0;
+    o->W = 12000;
+    o->H = 9000;
+    o->Text = text;
+    o->BackColored = true;
+    o->BackColor = 0xFFE0A0;
+    return o;
+}
+
+// The median time of drawing a text never drawn before, in microseconds.
+double NewTextMicroseconds(QImage &image)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        auto text = Placed<TTextCtrlObject>(QStringLiteral("New text %1").arg(i));
+        text->BackColored = false;
+        image.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        text->Draw();
+        times.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int RunOnce(const QString &kind)
+{
+    QImage image(1280, 1024, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    ScaleX = ScaleY = 1000;
+    OriginX = OriginY = 20;
+    Printing = true;
+    PrinterCanvas = &canvas;
+    DefaultPointSize = 60;
+    const double before = ResidentMegabytes();
+
+    auto text = Placed<TTextCtrlObject>(QStringLiteral("Label text"));
+    auto arc = Placed<TArcTextCtrlObject>(QStringLiteral("Arc text with a band"));
+    arc->FontDescr->Assign(DefaultFontName, 24, 0);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Edits; ++i) {
+        if (kind == QLatin1String("typing"))
+            text->Text = QStringLiteral("Label text %1").arg(i);
+        else if (kind == QLatin1String("colour"))
+            text->TextColor = uint32_t(i) * 0x010307 & 0xFFFFFF;
+        else if (kind == QLatin1String("size"))
+            text->FontDescr->Assign(DefaultFontName, 8 + i % 120, 0);
+        else if (kind == QLatin1String("rotation"))
+            text->Rotation = int16_t(i % 3);
+        else
+            arc->EndAngle = 90 - i * 0.05L;
+        image.fill(Qt::white);
+        if (kind == QLatin1String("arc"))
+            arc->Draw();
+        else
+            text->Draw();
+    }
+    const double editsMs = timer.nsecsElapsed() / 1e6;
+    std::printf("%-8s  resident %6.1f MB (%5.1f MB before)  %2d000 edits %7.0f ms  new text %7.1f us\n",
+                qPrintable(kind), ResidentMegabytes(), before, Edits / 1000, editsMs, NewTextMicroseconds(image));
+    Printing = false;
+    PrinterCanvas = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    TApplication app(qtArgc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    DefaultFontName = QStringLiteral("DejaVu Sans");
+    if (const qsizetype at = args.indexOf(QStringLiteral("--font")); at >= 0 && at + 1 < args.size()) {
+        DefaultFontName = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("--once"))
+        return RunOnce(args[1]);
+    if (args.isEmpty())
+        args = {QStringLiteral("typing"), QStringLiteral("colour"), QStringLiteral("size"), QStringLiteral("rotation"),
+                QStringLiteral("arc")};
+    for (const QString &kind : args)
+        QProcess::execute(app.applicationFilePath(),
+                          {QStringLiteral("--once"), kind, QStringLiteral("--font"), DefaultFontName});
+    return 0;
+}

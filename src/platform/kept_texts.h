@@ -1,0 +1,45 @@
+#pragma once
+// Texts kept as the pixels they were drawn in, so that a text drawn again is
+// copied rather than blended glyph by glyph. One bound in bytes holds for all
+// fonts, directions and colours; the text drawn least recently goes first.
+#include <QCache>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+struct KeptTextKey
+{
+    QFont Font;
+    QString Text;
+    int DirX = 1, DirY = 0;
+    QRgb Color = 0;
+    bool operator==(const KeptTextKey &) const = default;
+};
+size_t qHash(const KeptTextKey &key, size_t seed = 0);
+
+struct KeptText
+{
+    QImage Pixels; // over transparency
+    QPoint Corner; // where the image's corner lies from the text's origin
+};
+
+class KeptTexts
+{
+public:
+    explicit KeptTexts(qsizetype maxBytes) { m_texts.setMaxCost(maxBytes); }
+    // The text kept under key, now the one drawn last; none if it is not kept.
+    const KeptText *Find(const KeptTextKey &key) { return m_texts.object(key); }
+    // Keeps a text, dropping the least recently drawn ones to make room; none
+    // when it alone needs more than the bound.
+    const KeptText *Keep(const KeptTextKey &key, KeptText text);
+    void Clear() { m_texts.clear(); }
+    // What the kept texts take, counted as their pixels and their keys.
+    qsizetype Bytes() const { return m_texts.totalCost(); }
+    qsizetype MaxBytes() const { return m_texts.maxCost(); }
+    qsizetype Count() const { return m_texts.count(); }
+    bool Contains(const KeptTextKey &key) const { return m_texts.contains(key); }
+
+private:
+    QCache<KeptTextKey, KeptText> m_texts;
+};

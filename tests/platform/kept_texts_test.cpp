@@ -1,0 +1,75 @@
+// The texts a canvas keeps as pixels: one bound in bytes, the least recently
+// drawn dropped first, and room for new texts whatever was drawn before.
+#include "platform/kept_texts.h"
+#include "platform/painter_canvas.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+KeptTextKey Key(const QString &text, QRgb color = 0)
+{
+    return KeptTextKey{QFont(QStringLiteral("DejaVu Sans")), text, 1, 0, color};
+}
+
+KeptText Pixels(int width, int height)
+{
+    KeptText kept{QImage(width, height, QImage::Format_ARGB32_Premultiplied), QPoint(-1, -2)};
+    kept.Pixels.fill(Qt::transparent);
+    return kept;
+}
+
+} // namespace
+
+TEST(KeptTexts, HoldNoMoreBytesThanTheirBoundAndDropTheLeastRecentlyDrawn)
+{
+    // Texts of 40 by 25 pixels (4,000 bytes) under a bound of 20,000 bytes:
+    // four fit with what each key takes.
+    KeptTexts kept(20000);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(kept.Keep(Key(QString::number(i)), Pixels(40, 25)), nullptr);
+    EXPECT_EQ(kept.Count(), 4);
+    // Drawn again, the first becomes the last to go.
+    const KeptText *first = kept.Find(Key(QStringLiteral("0")));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Corner, QPoint(-1, -2));
+    for (int i = 4; i < 40; ++i) {
+        ASSERT_NE(kept.Keep(Key(QString::number(i)), Pixels(40, 25)), nullptr) << i;
+        EXPECT_LE(kept.Bytes(), kept.MaxBytes()) << i;
+        EXPECT_TRUE(kept.Contains(Key(QString::number(i)))) << i;
+        if (i == 4) {
+            EXPECT_TRUE(kept.Contains(Key(QStringLiteral("0"))));
+            EXPECT_FALSE(kept.Contains(Key(QStringLiteral("1"))));
+        }
+    }
+    EXPECT_GE(kept.Bytes(), 4 * 4000);
+    // Another colour is another text.
+    EXPECT_EQ(kept.Find(Key(QStringLiteral("39"), 0xFF0000)), nullptr);
+    // One text larger than the bound is not kept and drops nothing.
+    const qsizetype count = kept.Count();
+    EXPECT_EQ(kept.Keep(Key(QStringLiteral("large")), Pixels(100, 100)), nullptr);
+    EXPECT_EQ(kept.Count(), count);
+}
+
+TEST(KeptTexts, ACanvasKeepsNewTextsAfterManyWithinItsBound)
+{
+    // Many more texts than the bound holds: each new one is still kept and
+    // drawn from its pixels, and the room the older ones took comes back.
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, 1 << 16, 200 * 1024);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(24);
+    canvas.SetFont(font);
+    for (int i = 0; i < 600; ++i) {
+        image.fill(Qt::white);
+        const QString text = QStringLiteral("Typed %1").arg(i);
+        canvas.TextOut(5, 10, text);
+        ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{font, text, 1, 0, qRgb(0, 0, 0)})) << i;
+        ASSERT_LE(canvas.Kept().Bytes(), 200 * 1024) << i;
+    }
+    EXPECT_GT(canvas.Kept().Count(), 3);
+}
