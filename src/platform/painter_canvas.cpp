@@ -142,7 +142,7 @@ void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
     else if (m_lineStyle == LineStyle::Dash)
         pen.setDashPattern({4, 2});
     if (m_area) {
-        AddToArea(QPainterPathStroker(pen).createStroke(path), x, y);
+        AddToArea([pen, path] { return QPainterPathStroker(pen).createStroke(path); }, x, y);
         return;
     }
     auto c = Prepare(m_penColor, x, y);
@@ -210,9 +210,12 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
     if (x1 == x2 && y1 == y2) {
         const int w = std::max(1, m_penWidth);
         if (m_area) {
-            QPainterPath square;
-            square.addRect(QRect(x1, DeviceHeight() - y1 - w, w, w));
-            AddToArea(square, x1, y1);
+            const QRect square(x1, DeviceHeight() - y1 - w, w, w);
+            AddToArea([square] {
+                QPainterPath path;
+                path.addRect(square);
+                return path;
+            }, x1, y1);
             return;
         }
         FillQtRect(QRect(x1, DeviceHeight() - y1 - w, w, w), m_penColor, x1, y1);
@@ -511,7 +514,8 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         return;
     }
     if (m_area) {
-        AddToArea(Band(corners, std::max(1, m_penWidth), join, cap), x, y);
+        const int w = std::max(1, m_penWidth);
+        AddToArea([this, corners, w, join, cap] { return Band(corners, w, join, cap); }, x, y);
         return;
     }
     auto c = Prepare(m_penColor, x, y);
@@ -521,41 +525,127 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
     Drawn();
 }
 
-void QPainterCanvas::BeginArea()
+void QPainterCanvas::BeginArea() { m_area = GatheredArea(); }
+
+void QPainterCanvas::AddToArea(std::function<QPainterPath()> band, int x, int y, std::initializer_list<double> key)
 {
-    m_area = QPainterPath();
-    m_area->setFillRule(Qt::WindingFill);
+    if (m_area->Bands.empty())
+        m_area->Start = QPoint(x, y);
+    m_area->Bands.push_back(std::move(band));
+    if (key.size() == 0) {
+        m_area->Keyed = false;
+        return;
+    }
+    // The figure's point counts from the area's first one, so that the same
+    // area moved elsewhere is the same.
+    const double at[2] = {double(x - m_area->Start.x()), double(y - m_area->Start.y())};
+    m_area->Key.append(reinterpret_cast<const char *>(at), sizeof at);
+    for (const double v : key)
+        m_area->Key.append(reinterpret_cast<const char *>(&v), sizeof v);
 }
 
-void QPainterCanvas::AddToArea(QPainterPath band, int x, int y)
+namespace {
+
+// Adds a band to an area filled by the winding rule. Every band must wind
+// the same way, or two that overlap would cancel out where they meet.
+void AddBand(QPainterPath &area, const QPainterPath &band)
 {
-    if (m_area->isEmpty())
-        m_areaStart = QPoint(x, y);
-    // Filled by the winding rule, every band must wind the same way, or two
-    // that overlap would cancel out where they meet.
     double twiceArea = 0;
     for (const QPolygonF &polygon : band.toSubpathPolygons())
         for (qsizetype i = 0, n = polygon.size(); i < n; ++i) {
             const QPointF &a = polygon[i], &b = polygon[(i + 1) % n];
             twiceArea += a.x() * b.y() - b.x() * a.y();
         }
-    m_area->addPath(twiceArea < 0 ? band.toReversed() : band);
+    area.addPath(twiceArea < 0 ? band.toReversed() : band);
 }
 
-void QPainterCanvas::FillArea() { FillTaken(m_area, m_areaStart); }
+} // namespace
 
-void QPainterCanvas::FillTaken(std::optional<QPainterPath> &path, const QPoint &start)
+std::vector<std::pair<QPoint, QImage>> QPainterCanvas::Pieces(const QImage &filled, const QPoint &corner)
 {
-    if (!path)
+    // A ring's box is mostly the hole inside it: the pixels are kept in
+    // strips of rows, each cut to the runs of columns that hold any, so that
+    // a copy blends little more than the area itself.
+    constexpr int Rows = 16, Gap = 32;
+    std::vector<std::pair<QPoint, QImage>> pieces;
+    std::vector<char> used(size_t(filled.width()));
+    for (int top = 0; top < filled.height(); top += Rows) {
+        const int rows = std::min(Rows, filled.height() - top);
+        std::fill(used.begin(), used.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(filled.constScanLine(y));
+            for (int x = 0; x < filled.width(); ++x)
+                used[size_t(x)] |= qAlpha(line[x]) != 0;
+        }
+        for (int x = 0; x < filled.width();) {
+            if (!used[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            // A run ends where Gap columns in a row hold nothing.
+            const int start = x;
+            int last = x;
+            for (; x < filled.width() && x - last <= Gap; ++x)
+                if (used[size_t(x)])
+                    last = x;
+            pieces.emplace_back(corner + QPoint(start, top), filled.copy(start, top, last - start + 1, rows));
+        }
+    }
+    return pieces;
+}
+
+void QPainterCanvas::FillArea()
+{
+    if (!m_area)
         return;
-    const QPainterPath taken = *path;
-    path.reset();
-    if (taken.isEmpty())
+    GatheredArea area = std::move(*m_area);
+    m_area.reset();
+    if (area.Bands.empty())
         return;
-    auto c = Prepare(m_penColor, start.x(), start.y());
+    auto c = Prepare(m_penColor, area.Start.x(), area.Start.y());
     if (!c)
         return;
-    m_painter.fillPath(taken, *c);
+    const auto gathered = [&] {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (const auto &band : area.Bands)
+            AddBand(path, band());
+        return path;
+    };
+    if (!CanInvert() || m_mix == Mix::Invert || !area.Keyed) {
+        m_painter.fillPath(gathered(), *c);
+        Drawn();
+        return;
+    }
+    // On pixels the area is filled once into an image and copied while the
+    // same figures are drawn in the same colour, moved by whole pixels: the
+    // same pixels, without sweeping its bands again.
+    const QRgb rgba = c->rgba();
+    area.Key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
+    const QPoint anchor = QtPoint(area.Start.x(), area.Start.y()).toPoint();
+    const KeptArea *kept = m_keptAreas.object(area.Key);
+    if (!kept) {
+        const QPainterPath path = gathered();
+        const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (qint64(bounds.width()) * bounds.height() * 4 > m_keptAreas.maxCost()) {
+            m_painter.fillPath(path, *c);
+            Drawn();
+            return;
+        }
+        QImage filled(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        filled.fill(Qt::transparent);
+        QPainter fill(&filled);
+        fill.fillPath(path.translated(-bounds.topLeft()), *c);
+        fill.end();
+        auto *made = new KeptArea{Pieces(filled, bounds.topLeft() - anchor)};
+        qsizetype bytes = 0;
+        for (const auto &piece : made->Pieces)
+            bytes += piece.second.sizeInBytes() + qsizetype(sizeof piece);
+        m_keptAreas.insert(area.Key, made, bytes);
+        kept = made;
+    }
+    for (const auto &[corner, pixels] : kept->Pieces)
+        m_painter.drawImage(anchor + corner, pixels);
     Drawn();
 }
 
@@ -620,7 +710,8 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
     }
     const QPointF centre = QtPoint(cx, cy);
     if (m_area) {
-        AddToArea(m_ellipseBand.second.translated(centre), cx - rx, cy);
+        AddToArea([band = m_ellipseBand.second, centre] { return band.translated(centre); }, cx, cy,
+                  {2, double(rx), double(ry), double(w), double(m_lineStyle)});
         return;
     }
     auto c = Prepare(m_penColor, cx - rx, cy);
@@ -677,8 +768,18 @@ void QPainterCanvas::EndPath() { m_tracing = false; }
 
 void QPainterCanvas::FillPath()
 {
+    if (!m_path)
+        return;
+    const QPainterPath path = *m_path;
+    m_path.reset();
     m_tracing = false;
-    FillTaken(m_path, m_pathStart);
+    if (path.isEmpty())
+        return;
+    auto c = Prepare(m_penColor, m_pathStart.x(), m_pathStart.y());
+    if (!c)
+        return;
+    m_painter.fillPath(path, *c);
+    Drawn();
 }
 
 void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sweep)
@@ -715,7 +816,14 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
         m_path->connectPath(arc.translated(0.5, -0.5));
     } else {
         // Square caps cover the end pixels, as a line's lengthened ends do.
-        Figure(arc, cx, cy, Qt::RoundJoin, whole ? Qt::FlatCap : Qt::SquareCap);
+        const Qt::PenCapStyle cap = whole ? Qt::FlatCap : Qt::SquareCap;
+        if (m_area && !m_tracing) {
+            const int w = std::max(1, m_penWidth);
+            AddToArea([this, arc, w, cap] { return Band(arc, w, Qt::RoundJoin, cap); }, cx, cy,
+                      {1, double(rx), double(ry), start, sweep, double(w), double(m_lineStyle)});
+            return;
+        }
+        Figure(arc, cx, cy, Qt::RoundJoin, cap);
     }
     if (m_tracing)
         m_arcOpen = !whole;

@@ -40,7 +40,10 @@
 #include <QRawFont>
 #include <QRegion>
 #include <QTransform>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <tuple>
 
@@ -51,7 +54,7 @@ class QPainterCanvas : public Canvas
 public:
     // At most shapedTexts texts are kept shaped, and texts are kept as
     // pixels up to keptBytes.
-    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 48 << 20);
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 16 << 20);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -121,11 +124,9 @@ private:
     void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
                 Qt::PenCapStyle cap = Qt::FlatCap);
     // Adds what a figure whose first canvas point is (x, y) covers to the
-    // area being gathered.
-    void AddToArea(QPainterPath band, int x, int y);
-    // Fills a traced path or a gathered area, whose first canvas point is
-    // start, and drops it.
-    void FillTaken(std::optional<QPainterPath> &path, const QPoint &start);
+    // area being gathered, swept only when the area is filled; key tells
+    // the figure apart from all others at that point (none: it cannot be).
+    void AddToArea(std::function<QPainterPath()> band, int x, int y, std::initializer_list<double> key = {});
     // The area a pen of width w sweeps along a figure through QtPoint corners.
     QPainterPath Band(const QPainterPath &corners, int w, Qt::PenJoinStyle join, Qt::PenCapStyle cap) const;
 
@@ -184,9 +185,25 @@ private:
     // through the centres of a width-1 pen; none outside a path.
     std::optional<QPainterPath> m_path;
     bool m_tracing = false;
-    // The area being gathered, in Qt pixels; none outside one.
-    std::optional<QPainterPath> m_area;
-    QPoint m_areaStart; // canvas point where the area's first figure starts
+    // The area being gathered; none outside one.
+    struct GatheredArea
+    {
+        std::vector<std::function<QPainterPath()>> Bands; // in Qt pixels
+        QPoint Start; // canvas point where the first figure starts
+        QByteArray Key; // the figures about Start
+        bool Keyed = true;
+    };
+    std::optional<GatheredArea> m_area;
+    // Areas as filled on a raster device, by their figures and colour, with
+    // where the image's corner lies from the first figure's point.
+    struct KeptArea
+    {
+        std::vector<std::pair<QPoint, QImage>> Pieces; // by where each corner lies
+    };
+    // The pixels of a filled area in pieces that leave out most of what it
+    // does not cover, their corners from corner.
+    static std::vector<std::pair<QPoint, QImage>> Pieces(const QImage &filled, const QPoint &corner);
+    QCache<QByteArray, KeptArea> m_keptAreas{8 << 20};
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
     // The band of the last ellipse about its centre, by radii, pen width and line style.
