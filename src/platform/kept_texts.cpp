@@ -15,3 +15,12 @@ const KeptText *KeptTexts::Keep(const KeptTextKey &key, KeptText text)
         return nullptr;
     return kept;
 }
+
+bool KeptTexts::SeenBefore(const KeptTextKey &key)
+{
+    const size_t hash = qHash(key);
+    if (m_seen.object(hash))
+        return true;
+    m_seen.insert(hash, new char(0));
+    return false;
+}

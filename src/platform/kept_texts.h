@@ -2,6 +2,8 @@
 // Texts kept as the pixels they were drawn in, so that a text drawn again is
 // copied rather than blended glyph by glyph. One bound in bytes holds for all
 // fonts, directions and colours; the text drawn least recently goes first.
+// Only a text drawn a second time is kept: one drawn once, as each state of a
+// text being typed or turned is, would only push out the ones drawn again.
 #include <QCache>
 #include <QFont>
 #include <QImage>
@@ -28,12 +30,19 @@ class KeptTexts
 {
 public:
     explicit KeptTexts(qsizetype maxBytes) { m_texts.setMaxCost(maxBytes); }
+    // Whether a text of this key was drawn before (of the last few thousand
+    // drawn); this one counts as drawn from now on.
+    bool SeenBefore(const KeptTextKey &key);
     // The text kept under key, now the one drawn last; none if it is not kept.
     const KeptText *Find(const KeptTextKey &key) { return m_texts.object(key); }
     // Keeps a text, dropping the least recently drawn ones to make room; none
     // when it alone needs more than the bound.
     const KeptText *Keep(const KeptTextKey &key, KeptText text);
-    void Clear() { m_texts.clear(); }
+    void Clear()
+    {
+        m_texts.clear();
+        m_seen.clear();
+    }
     // What the kept texts take, counted as their pixels and their keys.
     qsizetype Bytes() const { return m_texts.totalCost(); }
     qsizetype MaxBytes() const { return m_texts.maxCost(); }
@@ -42,4 +51,5 @@ public:
 
 private:
     QCache<KeptTextKey, KeptText> m_texts;
+    QCache<size_t, char> m_seen{4096}; // by the keys' hashes
 };

@@ -332,7 +332,7 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
         const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
         kept = m_kept.Find(key);
-        if (!kept && (glyphs = Glyphs(font, text)))
+        if (!kept && m_kept.SeenBefore(key) && (glyphs = Glyphs(font, text)))
             kept = Keep(font, *glyphs, key);
     }
     if (!kept && !glyphs && shaped)
@@ -625,9 +625,14 @@ void QPainterCanvas::FillArea()
     const QPoint anchor = QtPoint(area.Start.x(), area.Start.y()).toPoint();
     const KeptArea *kept = m_keptAreas.object(area.Key);
     if (!kept) {
+        // Kept only when filled a second time, as texts are.
+        const size_t hash = qHash(area.Key);
+        const bool again = m_seenAreas.object(hash);
+        if (!again)
+            m_seenAreas.insert(hash, new char(0));
         const QPainterPath path = gathered();
         const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-        if (qint64(bounds.width()) * bounds.height() * 4 > m_keptAreas.maxCost()) {
+        if (!again || qint64(bounds.width()) * bounds.height() * 4 > m_keptAreas.maxCost()) {
             m_painter.fillPath(path, *c);
             Drawn();
             return;

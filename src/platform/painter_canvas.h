@@ -204,6 +204,7 @@ private:
     // does not cover, their corners from corner.
     static std::vector<std::pair<QPoint, QImage>> Pieces(const QImage &filled, const QPoint &corner);
     QCache<QByteArray, KeptArea> m_keptAreas{8 << 20};
+    QCache<size_t, char> m_seenAreas{256}; // the areas filled before, by their keys' hashes
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
     // The band of the last ellipse about its centre, by radii, pen width and line style.

@@ -268,13 +268,21 @@ TEST(ArcTextObject, BandCoversThePixelsOfItsRingsAndNoOthers)
                 canvas.Arc(200, 200, 100 - xw + k, 100 - ch + k, double(c.start), double(end - c.start));
         }
         const QImage rings = img.copy();
-        img.fill(Qt::white);
         auto o = MakeArc(QStringLiteral(" ")); // a blank: no ink over the band
         o->BackColored = true;
         o->FullRing = c.fullRing;
         o->StartAngle = c.start;
         o->EndAngle = c.end;
+        // Filled, and then copied from what the first fill kept.
+        img.fill(Qt::white);
         o->Draw();
+        const QImage first = img.copy();
+        img.fill(Qt::white);
+        o->Draw();
+        EXPECT_EQ(img, first);
+        img.fill(Qt::white);
+        o->Draw();
+        EXPECT_EQ(img, first);
         int covered = 0, missing = 0, added = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {

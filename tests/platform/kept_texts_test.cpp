@@ -67,6 +67,9 @@ TEST(KeptTexts, ACanvasKeepsNewTextsAfterManyWithinItsBound)
     for (int i = 0; i < 600; ++i) {
         image.fill(Qt::white);
         const QString text = QStringLiteral("Typed %1").arg(i);
+        // Kept when it is drawn again.
+        canvas.TextOut(5, 10, text);
+        EXPECT_FALSE(canvas.Kept().Contains(KeptTextKey{font, text, 1, 0, qRgb(0, 0, 0)})) << i;
         canvas.TextOut(5, 10, text);
         ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{font, text, 1, 0, qRgb(0, 0, 0)})) << i;
         ASSERT_LE(canvas.Kept().Bytes(), 200 * 1024) << i;
