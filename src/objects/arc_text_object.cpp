@@ -53,7 +53,7 @@ TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
 void TArcTextCtrlObject::Draw()
 {
     Canvas &c = GetCanvas();
-    c.SetFont(FontDescr->GetFont());
+    c.SetFont(DrawingFont(*FontDescr));
     c.SetMix(Mix::Overpaint);
 
     const int w = GetWidth(), h = GetHeight();

@@ -1,7 +1,10 @@
 #include "objects/ctrl_object.h"
 
+#include "objects/font_descr.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
+#include "platform/fonts.h"
+#include "platform/paper_metrics.h"
 #include "platform/retained_panel.h"
 #include "platform/stream.h"
 
@@ -38,14 +41,14 @@ int32_t RoundToInt(long double v)
     return int32_t(v < 0 ? -rounded : rounded);
 }
 
-namespace {
-
-// Device length of a label length: Round(v × (scale / 100) / 100).
+// Round(v × (scale / 100) / 100).
 int32_t ToDevice(int32_t v, int32_t scale)
 {
     const long double factor = (long double)scale / 100;
     return RoundToInt((long double)v * factor / 100);
 }
+
+namespace {
 
 // Label length of a device length; a scale of 0 (no view yet) gives 0.
 int32_t FromDevice(int64_t px, int32_t scale)
@@ -155,9 +158,21 @@ void TCtrlObject::InvertFrame()
     c.SetMix(Mix::Overpaint);
 }
 
+bool TCtrlObject::DrawsOnPrinter() { return Printing && PrinterCanvas; }
+
 Canvas &TCtrlObject::GetCanvas()
 {
-    if (Printing && PrinterCanvas)
+    if (DrawsOnPrinter())
         return *PrinterCanvas;
     return Owner->GetCanvas();
+}
+
+QFont TCtrlObject::DrawingFont(const TFontDescr &font)
+{
+    const QFont printed = font.GetFont();
+    if (DrawsOnPrinter())
+        return printed;
+    // The PDF queue's size of the font, in its dots, taken to the view.
+    const long double dots = PaperFontDots(printed), paper = PaperScale();
+    return FontOfPixels(printed, double(dots * ScaleY / paper), double(dots * ScaleX / paper));
 }

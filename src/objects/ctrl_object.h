@@ -9,7 +9,9 @@
 #include <memory>
 
 class Canvas;
+class QFont;
 class RetainedPanel;
+class TFontDescr;
 class Stream;
 
 // The view transform: device units per 100 mm, and the device position of
@@ -35,6 +37,8 @@ int32_t RoundToInt(long double v);
 // A device position or length from a sum that may leave 32 bits, kept at the
 // nearest limit as the conversions keep theirs.
 int32_t Saturate(int64_t v);
+// Device length of a label length (hundredths of a millimetre) at Scale.
+int32_t ToDevice(int32_t v, int32_t scale);
 
 class TCtrlObject
 {
@@ -78,7 +82,13 @@ public:
     bool ContainsPoint(int32_t x, int32_t y) const;
 
     void Invalidate();
+    // The printer's canvas while the print loop draws, else the owner's.
     Canvas &GetCanvas();
+    static bool DrawsOnPrinter();
+    // The font of a text on GetCanvas: at its point size on the printer; on
+    // the design surface sized from the view's scale, as it prints, so that
+    // it takes the same share of the label.
+    static QFont DrawingFont(const TFontDescr &font);
 
     // The constructors of the class library: a new object whose property
     // dialog runs first (none when it is cancelled), and an object read from a

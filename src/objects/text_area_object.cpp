@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/paper_metrics.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 
@@ -120,7 +121,7 @@ void TTextAreaCtrlObject::Draw()
         c.SetMix(Mix::Overpaint);
         c.FillRect(r);
     }
-    c.SetFont(FontDescr->GetFont());
+    c.SetFont(DrawingFont(*FontDescr));
     c.SetMix(Mix::Overpaint);
     c.SetPenColor(RgbOf(TextColor));
 
@@ -131,14 +132,39 @@ void TTextAreaCtrlObject::Draw()
     const int firstIndent = indented && IndentFirstLine ? Indent : 0;
     const int otherIndent = indented && !IndentFirstLine ? Indent : 0;
 
+    TTextAreaLayout layout{left, bottom, w, h, lh, HorzAlign, VertAlign, firstIndent, otherIndent};
     c.SetClip(r);
-    DrawTextAreaLines(c, Text, {left, bottom, w, h, lh, HorzAlign, VertAlign, firstIndent, otherIndent});
+    if (DrawsOnPrinter()) {
+        DrawTextAreaLines(c, Text, layout);
+    } else {
+        // Set out in the dots of paper. Measured on the screen, in whole
+        // pixels of a font made in whole pixels, a line that nearly fills
+        // the area would break at another word, and the lines would stand
+        // ever further from their places on paper. The indents keep their
+        // length on the screen.
+        Canvas &paper = PaperMetrics();
+        paper.SetFont(FontDescr->GetFont());
+        const int32_t scale = PaperScale();
+        const auto onPaper = [&](int indent) {
+            return ScaleX > 0 ? RoundToInt((long double)indent * scale / ScaleX) : indent;
+        };
+        const QList<TTextAreaLine> lines =
+            WrapTextArea(Text, ToDevice(W, scale), onPaper(firstIndent), onPaper(otherIndent), paper);
+        layout.Height = ToDevice(H, scale);
+        layout.LineHeight = paper.TextHeight(ShortString(Text));
+        layout.Down = (long double)ScaleY / scale;
+        DrawTextAreaLines(c, lines, layout);
+    }
     c.ClearClip();
 }
 
 void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 {
-    const QList<TTextAreaLine> lines = WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c);
+    DrawTextAreaLines(c, WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c), l);
+}
+
+void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l)
+{
     // In 64 bits, saturated where the canvas takes them: at the largest
     // scales the box lies near the 32-bit limits.
     const int64_t n = lines.size(), lh = l.LineHeight;
@@ -154,7 +180,8 @@ void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
             x = l.Width / 2 - c.TextWidth(line.Text) / 2;
         else if (l.HorzAlign == 2)
             x = int64_t(l.Width) - c.TextWidth(line.Text);
-        c.TextOut(Saturate(l.Left + x), Saturate(l.Bottom + y), line.Text);
+        const int64_t down = l.Down == 1 ? y : RoundToInt(y * l.Down);
+        c.TextOut(Saturate(l.Left + x), Saturate(l.Bottom + down), line.Text);
         if (y < 0)
             break;
         y -= lh;

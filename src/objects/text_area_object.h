@@ -28,13 +28,17 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
 // Writes the wrapped lines of Text into a box of Width by Height whose
 // bottom-left corner is (Left, Bottom), LineHeight apart, aligned both ways
 // (0 left or bottom, 1 centre, 2 right or top) with the indents of WrapTextArea.
-// Writing stops with the first line below the box.
+// Writing stops with the first line below the box. Height and LineHeight may
+// be given in other units than the canvas's: Down device units to one of them.
 struct TTextAreaLayout
 {
     int Left = 0, Bottom = 0, Width = 0, Height = 0, LineHeight = 0;
     int HorzAlign = 0, VertAlign = 0, FirstIndent = 0, OtherIndent = 0;
+    long double Down = 1;
 };
 void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l);
+// The same for lines wrapped before.
+void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l);
 
 class TTextAreaCtrlObject : public TCtrlObject
 {

@@ -50,7 +50,7 @@ void TTextCtrlObject::Draw()
         c.SetMix(Mix::Overpaint);
         c.FillRect(r);
     }
-    c.SetFont(FontDescr->GetFont());
+    c.SetFont(DrawingFont(*FontDescr));
     c.SetMix(Mix::Overpaint);
     c.SetPenColor(RgbOf(TextColor));
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -293,4 +294,15 @@ QString FontFaceName(const QFont &font)
 int FontPointSize(const QFont &font)
 {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+QFont FontOfPixels(QFont font, double tall, double wide)
+{
+    // Within the sizes that font engines make (FreeType's are 16-bit), and
+    // within Qt's range of stretch factors, in percent.
+    const int pixels = tall >= 1 ? int(std::lround(std::min(tall, double(MaxFontPixels)))) : 1;
+    font.setPixelSize(pixels);
+    const double stretch = 100 * wide / pixels;
+    font.setStretch(stretch >= 1 ? int(std::lround(std::min(stretch, 4000.0))) : 1);
+    return font;
 }

@@ -21,6 +21,8 @@ constexpr int StyleBold = 16;
 
 // The largest size a scalable face is made in; larger requests get this size.
 constexpr int MaxFontPointSize = 999;
+// The largest size in pixels a font is made in.
+constexpr int MaxFontPixels = 32767;
 
 inline const QString SystemDefaultFontName = QStringLiteral("System Default Font");
 
@@ -62,3 +64,7 @@ int FontStyleBits(const QFont &font);
 QString FontFaceName(const QFont &font);
 // The size of the font in whole points, also for a font sized in pixels.
 int FontPointSize(const QFont &font);
+// The font Tall pixels high, its characters as wide as in a font Wide pixels
+// high. Qt makes fonts in whole pixels only: the rest is made up by
+// stretching the characters, so that a text keeps its width.
+QFont FontOfPixels(QFont font, double tall, double wide);

@@ -12,7 +12,8 @@
 //
 // Fonts are taken at their point size in the device's own resolution: on a
 // QImage of 96 dpi (dotsPerMeter 3780) one point is 96/72 pixels, so 12 points
-// are 16 pixels; on a 600 dpi printer 12 points are 100 dots. No view scales them.
+// are 16 pixels; on a 600 dpi printer 12 points are 100 dots. A font sized in
+// pixels keeps its size: the design surface sizes its texts so, from its scale.
 //
 // Every drawing call brings the painter to the whole canvas state, setting
 // only what differs, so the painter may be ended and begun again (a panel that

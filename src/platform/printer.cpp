@@ -25,15 +25,6 @@ const QString Section = QStringLiteral("Printer");
 const QString NameKey = QStringLiteral("Name");
 const QString PdfPaperKey = QStringLiteral("PdfPaper");
 
-// Dots per inch of the PDF queue: fine enough that placement errors stay
-// far below what a label sheet's tolerance allows.
-constexpr int PdfResolution = 600;
-
-int32_t PelsPerMetre(int dotsPerInch)
-{
-    return int32_t(qRound(dotsPerInch / 0.0254));
-}
-
 QPageSize::PageSizeId PaperByKey(const QString &key, QPageSize::PageSizeId def)
 {
     for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
@@ -43,6 +34,11 @@ QPageSize::PageSizeId PaperByKey(const QString &key, QPageSize::PageSizeId def)
 }
 
 } // namespace
+
+int32_t PelsPerMetre(int dotsPerInch)
+{
+    return int32_t(qRound(dotsPerInch / 0.0254));
+}
 
 TPrinter::TPrinter() : TPrinter(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName())
 {

@@ -70,6 +70,9 @@ public:
 
     // The name of the built-in queue.
     static QString PdfQueueName();
+    // Dots per inch of the built-in queue: fine enough that placement errors
+    // stay far below what a label sheet's tolerance allows.
+    static constexpr int PdfResolution = 600;
 
     // Every queue: the system's, then the PDF queue.
     const QStringList &Printers() const { return m_queues; }
@@ -144,6 +147,9 @@ private:
     std::unique_ptr<PartFile> m_pdfPart;
     std::unique_ptr<QPdfWriter> m_pdfWriter;
 };
+
+// A resolution in dots per inch as pels per metre.
+int32_t PelsPerMetre(int dotsPerInch);
 
 // The program's printer object.
 TPrinter &Printer();

@@ -371,15 +371,16 @@ TEST(TextAreaObject, BackgroundAndIndentShowInPixels)
     RetainedPanel panel;
     panel.resize(400, 200);
     panel.show();
-    ScaleX = ScaleY = 1000;
+    // 4 pixels a millimetre: 12 points are 17 pixels high on the surface.
+    ScaleX = ScaleY = 400;
     OriginX = OriginY = 0;
     DefaultFontName = QStringLiteral("DejaVu Sans");
     DefaultPointSize = 12;
     TTextAreaCtrlObject o(&panel);
-    o.X = 1000; // 100 .. 300 across, 50 .. 150 up
-    o.Y = 500;
-    o.W = 2000;
-    o.H = 1000;
+    o.X = 2500; // 100 .. 300 across, 50 .. 150 up
+    o.Y = 1250;
+    o.W = 5000;
+    o.H = 2500;
     o.Text = QStringLiteral("HHHH\r\nHHHH HHHH HHHH HHHH HHHH HHHH");
     o.Indent = 60;
     o.IndentFirstLine = true;

@@ -303,7 +303,8 @@ TEST(TextObject, DrawsInkInsideItsRectangleWithCaret)
     Canvas &c = panel.GetCanvas();
     c.FillRect({0, 0, 399, 199});
     o.Draw();
-    c.SetFont(o.FontDescr->GetFont());
+    // Measured in the font the surface draws it in, sized from the view.
+    c.SetFont(TCtrlObject::DrawingFont(*o.FontDescr));
     const QImage img2 = panel.Image().copy();
     const int row = img2.height() - 1 - 55;
     int caret = -1;

@@ -71,6 +71,17 @@ QImage Render(const QString &pdf, int page, const QString &prefix)
     return QImage(prefix + QStringLiteral(".ppm"));
 }
 
+// A box of a page as pixels at Dpi dots per inch, smoothed as the screen
+// smooths text; Left and Top in millimetres from the paper's top-left corner.
+QImage RenderBox(const QString &pdf, int page, const QRectF &mm, int dpi, const QString &prefix)
+{
+    const auto px = [dpi](double v) { return QString::number(qRound(v / 25.4 * dpi)); };
+    Tool("pdftoppm", {"-f", QString::number(page), "-l", QString::number(page), "-r", QString::number(dpi), "-x",
+                     px(mm.left()), "-y", px(mm.top()), "-W", px(mm.width()), "-H", px(mm.height()), "-singlefile",
+                     pdf, prefix});
+    return QImage(prefix + QStringLiteral(".ppm"));
+}
+
 // The rendered pixel of a printer dot (canvas units, origin bottom left).
 QRgb PixelAt(const QImage &img, int deviceHeight, int x, int y)
 {
