@@ -14,6 +14,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 QString TForm1::ProfileOverride;
 
@@ -27,153 +29,196 @@ QString TForm1::ProfileName()
 
 namespace {
 
+// A setting of the profile and the variable that holds it. Numbers are kept as
+// decimal text (colours as signed 32-bit numbers), booleans as "1" and "0".
+using Variable = std::variant<bool *, uint8_t *, uint16_t *, int32_t *, uint32_t *, long double *, QString *>;
+
+struct Setting
+{
+    const char *Key;
+    Variable Value;
+};
+
+struct Section
+{
+    QString Name;
+    QList<Setting> Keys;
+};
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+// A key that is missing or unreadable leaves its variable as it was.
+void Read(const TIniFile &ini, const Section &section)
+{
+    for (const Setting &s : section.Keys) {
+        const QLatin1String key(s.Key);
+        std::visit(Overloaded{
+                       [&](bool *v) { *v = ini.ReadBool(section.Name, key, *v); },
+                       [&](long double *v) { *v = StrToFloat(ini.ReadString(section.Name, key, FloatToStr(*v))); },
+                       [&](QString *v) { *v = ShortString(ini.ReadString(section.Name, key, *v)); },
+                       [&](auto *v) {
+                           *v = std::remove_pointer_t<decltype(v)>(
+                               StrToInt(ini.ReadString(section.Name, key, QString::number(*v))));
+                       },
+                   },
+                   s.Value);
+    }
+}
+
+void Write(TIniFile &ini, const Section &section)
+{
+    for (const Setting &s : section.Keys) {
+        const QLatin1String key(s.Key);
+        std::visit(Overloaded{
+                       [&](bool *v) { ini.WriteBool(section.Name, key, *v); },
+                       [&](long double *v) { ini.WriteString(section.Name, key, FloatToStr(*v)); },
+                       [&](QString *v) { ini.WriteString(section.Name, key, *v); },
+                       [&](uint32_t *v) { ini.WriteString(section.Name, key, QString::number(int32_t(*v))); },
+                       [&](auto *v) { ini.WriteString(section.Name, key, QString::number(*v)); },
+                   },
+                   s.Value);
+    }
+}
+
 const QString PageSettings = QStringLiteral("PageSettings");
-const QString Sysconfig = QStringLiteral("Sysconfig");
-const QString Defaultfont = QStringLiteral("Defaultfont");
 
-int32_t ReadInt(const TIniFile &ini, const QString &section, const char *key, int32_t current)
+// The settings held in shared variables, each section in the order the
+// profile has its keys.
+struct SharedSettings
 {
-    return StrToInt(ini.ReadString(section, QLatin1String(key), QString::number(current)));
+    Section Page, Font, System;
+};
+
+SharedSettings Shared(bool &measurements)
+{
+    return {
+        {PageSettings,
+         {{"Measurements", &measurements},
+          {"TopMargen", &TopMargen},
+          {"LeftMargen", &LeftMargen},
+          {"HorizonSpace", &HorizonSpace},
+          {"VerticalSpace", &VerticalSpace},
+          {"LHeight", &LHeight},
+          {"Lwidth", &Lwidth},
+          {"HNumber", &HNumber},
+          {"VNumber", &VNumber}}},
+        {QStringLiteral("Defaultfont"),
+         {{"Name", &DefaultFontName},
+          {"Width", &DefaultFontWidth},
+          {"Height", &DefaultFontHeight},
+          {"PointSize", &DefaultPointSize},
+          {"Attributes", &DefaultAttributes},
+          {"Color", &DefaultTextColor},
+          {"BackColor", &DefaultBackColor},
+          {"BackColored", &DefaultBackColored}}},
+        {QStringLiteral("Sysconfig"),
+         {{"Autobackup", &Autobackup},
+          {"EnableGrid", &EnableGrid},
+          {"GridOnTop", &GridOnTop},
+          {"SnapToGrid", &SnapToGrid},
+          {"LeaveImages", &LeaveImages},
+          {"GridSize", &GridSize},
+          {"BackupInterval", &BackupInterval},
+          {"LanguageFile", &LanguageFile}}},
+    };
 }
 
-long double ReadFloat(const TIniFile &ini, const QString &section, const char *key, long double current)
+struct WindowPlace
 {
-    return StrToFloat(ini.ReadString(section, QLatin1String(key), FloatToStr(current)));
+    int32_t Left, Bottom, Width, Height;
+};
+
+Section WindowPos(WindowPlace &p)
+{
+    return {QStringLiteral("WindowPos"),
+            {{"Left", &p.Left}, {"Bottom", &p.Bottom}, {"Width", &p.Width}, {"Height", &p.Height}}};
 }
 
-bool ReadBool(const TIniFile &ini, const QString &section, const char *key, bool def)
+struct ToolBarPlace
 {
-    return ini.ReadBool(section, QLatin1String(key), def);
-}
+    int32_t PosX, PosY, Dock, DockPlace;
+    uint8_t TextOnly; // read as a byte: only its low eight bits count
+};
 
-void WriteInt(TIniFile &ini, const QString &section, const char *key, int64_t v)
+Section ToolBar(ToolBarPlace &p)
 {
-    ini.WriteString(section, QLatin1String(key), QString::number(v));
-}
-
-void WriteFloat(TIniFile &ini, const QString &section, const char *key, long double v)
-{
-    ini.WriteString(section, QLatin1String(key), FloatToStr(v));
-}
-
-void WriteBool(TIniFile &ini, const QString &section, const char *key, bool v)
-{
-    ini.WriteBool(section, QLatin1String(key), v);
+    return {QStringLiteral("ToolBar"),
+            {{"PosX", &p.PosX}, {"PosY", &p.PosY}, {"Dock", &p.Dock}, {"DockPlace", &p.DockPlace},
+             {"TextOnly", &p.TextOnly}}};
 }
 
 } // namespace
 
 void TForm1::ReadSettings()
 {
-    const TIniFile &ini = *IniFile;
-    ReadInt(ini, PageSettings, "DataVersion", 0); // read and ignored
-    Measurements = ReadBool(ini, PageSettings, "Measurements", false);
-
-    Autobackup = ReadBool(ini, Sysconfig, "Autobackup", true);
-    // What the options show is in force: none, or 0, is their least value.
-    BackupInterval = uint16_t(ReadInt(ini, Sysconfig, "BackupInterval", 0));
-    if (BackupInterval == 0)
-        BackupInterval = DefaultBackupInterval;
-    EnableGrid = ReadBool(ini, Sysconfig, "EnableGrid", false);
-    GridOnTop = ReadBool(ini, Sysconfig, "GridOnTop", false);
-    SnapToGrid = ReadBool(ini, Sysconfig, "SnapToGrid", false);
-    LeaveImages = ReadBool(ini, Sysconfig, "LeaveImages", false);
-    GridSize = uint16_t(ReadInt(ini, Sysconfig, "GridSize", 0));
-
-    TopMargen = ReadFloat(ini, PageSettings, "TopMargen", TopMargen);
-    LeftMargen = ReadFloat(ini, PageSettings, "LeftMargen", LeftMargen);
-    HorizonSpace = ReadFloat(ini, PageSettings, "HorizonSpace", HorizonSpace);
-    VerticalSpace = ReadFloat(ini, PageSettings, "VerticalSpace", VerticalSpace);
-    LHeight = ReadFloat(ini, PageSettings, "LHeight", LHeight);
-    Lwidth = ReadFloat(ini, PageSettings, "Lwidth", Lwidth);
-    HNumber = uint16_t(ReadInt(ini, PageSettings, "HNumber", HNumber));
-    VNumber = uint16_t(ReadInt(ini, PageSettings, "VNumber", VNumber));
-
+    // What a new profile starts with; the sheet layout and the language file
+    // keep the values they have.
+    Measurements = false;
+    Autobackup = true;
+    BackupInterval = 0;
+    EnableGrid = GridOnTop = SnapToGrid = LeaveImages = false;
+    GridSize = 0;
     const QFont sys = SystemDefaultFont();
     const QFontMetrics fm(sys);
-    DefaultFontName = ShortString(ini.ReadString(Defaultfont, QStringLiteral("Name"), FontFaceName(sys)));
-    DefaultFontWidth = ReadInt(ini, Defaultfont, "Width", fm.averageCharWidth());
-    DefaultFontHeight = ReadInt(ini, Defaultfont, "Height", fm.height());
-    DefaultPointSize = ReadInt(ini, Defaultfont, "PointSize", QFontInfo(sys).pointSize());
-    DefaultAttributes = uint8_t(ReadInt(ini, Defaultfont, "Attributes", FontStyleBits(sys)));
-    DefaultTextColor = uint32_t(ReadInt(ini, Defaultfont, "Color", 0));
-    DefaultBackColor = uint32_t(ReadInt(ini, Defaultfont, "BackColor", 0xFFFFFF));
-    DefaultBackColored = ReadBool(ini, Defaultfont, "BackColored", false);
+    DefaultFontName = FontFaceName(sys);
+    DefaultFontWidth = fm.averageCharWidth();
+    DefaultFontHeight = fm.height();
+    DefaultPointSize = QFontInfo(sys).pointSize();
+    DefaultAttributes = uint8_t(FontStyleBits(sys));
+    DefaultTextColor = 0;
+    DefaultBackColor = 0xFFFFFF;
+    DefaultBackColored = false;
 
-    LanguageFile = ShortString(ini.ReadString(Sysconfig, QStringLiteral("LanguageFile"), LanguageFile));
+    const SharedSettings shared = Shared(Measurements);
+    for (const Section *section : {&shared.Page, &shared.System, &shared.Font})
+        Read(*IniFile, *section);
+    // What the options show is in force: none, or 0, is their least value.
+    if (BackupInterval == 0)
+        BackupInterval = DefaultBackupInterval;
 }
 
 void TForm1::ReadWindowPos()
 {
-    const QString WindowPos = QStringLiteral("WindowPos");
-    SetLeft(ReadInt(*IniFile, WindowPos, "Left", Left()));
-    SetBottom(ReadInt(*IniFile, WindowPos, "Bottom", Bottom()));
+    WindowPlace p{Left(), Bottom(), Width(), Height()};
+    Read(*IniFile, WindowPos(p));
+    SetLeft(p.Left);
+    SetBottom(p.Bottom);
     // A damaged size must not make a window (and images of it) of that size.
     const QSize most = MostClientSize();
-    SetWidth(std::min(ReadInt(*IniFile, WindowPos, "Width", Width()), most.width()));
-    SetHeight(std::min(ReadInt(*IniFile, WindowPos, "Height", Height()), most.height()));
+    SetWidth(std::min(p.Width, most.width()));
+    SetHeight(std::min(p.Height, most.height()));
 }
 
 void TForm1::WriteSettings()
 {
     TIniFile &ini = *IniFile;
+    const SharedSettings shared = Shared(Measurements);
     // The whole profile goes to disk in one replace.
     ini.BeginUpdate();
-    ini.WriteString(PageSettings, QStringLiteral("DataVersion"), QStringLiteral("1"));
-    WriteBool(ini, PageSettings, "Measurements", Measurements);
-    WriteFloat(ini, PageSettings, "TopMargen", TopMargen);
-    WriteFloat(ini, PageSettings, "LeftMargen", LeftMargen);
-    WriteFloat(ini, PageSettings, "HorizonSpace", HorizonSpace);
-    WriteFloat(ini, PageSettings, "VerticalSpace", VerticalSpace);
-    WriteFloat(ini, PageSettings, "LHeight", LHeight);
-    WriteFloat(ini, PageSettings, "Lwidth", Lwidth);
-    WriteInt(ini, PageSettings, "HNumber", HNumber);
-    WriteInt(ini, PageSettings, "VNumber", VNumber);
-    ini.WriteString(PageSettings, QStringLiteral("Template"), TemplateName);
-
-    ini.WriteString(Defaultfont, QStringLiteral("Name"), DefaultFontName);
-    WriteInt(ini, Defaultfont, "Width", DefaultFontWidth);
-    WriteInt(ini, Defaultfont, "Height", DefaultFontHeight);
-    WriteInt(ini, Defaultfont, "PointSize", DefaultPointSize);
-    WriteInt(ini, Defaultfont, "Attributes", DefaultAttributes);
-    WriteInt(ini, Defaultfont, "Color", int32_t(DefaultTextColor));
-    WriteInt(ini, Defaultfont, "BackColor", int32_t(DefaultBackColor));
-    WriteBool(ini, Defaultfont, "BackColored", DefaultBackColored);
-
-    const QString WindowPos = QStringLiteral("WindowPos");
-    WriteInt(ini, WindowPos, "Left", Left());
-    WriteInt(ini, WindowPos, "Bottom", Bottom());
-    WriteInt(ini, WindowPos, "Width", Width());
-    WriteInt(ini, WindowPos, "Height", Height());
-
+    ini.WriteString(PageSettings, QStringLiteral("DataVersion"), QStringLiteral("1")); // never read back
+    Write(ini, shared.Page);
+    ini.WriteString(PageSettings, QStringLiteral("Template"), TemplateName); // never read back
+    Write(ini, shared.Font);
+    WindowPlace window{Left(), Bottom(), Width(), Height()};
+    Write(ini, WindowPos(window));
     // The palette exists only once the window has been shown; an early close
     // has no palette values to write.
     if (Tools) {
-        const QString ToolBar = QStringLiteral("ToolBar");
-        WriteInt(ini, ToolBar, "PosX", Tools->Left());
-        WriteInt(ini, ToolBar, "PosY", Tools->Bottom());
-        WriteInt(ini, ToolBar, "Dock", Tools->DockingState());
-        WriteInt(ini, ToolBar, "DockPlace", Tools->ToolbarAlign());
-        WriteBool(ini, ToolBar, "TextOnly", Tools->TextOnly());
+        ToolBarPlace tools{Tools->Left(), Tools->Bottom(), Tools->DockingState(), Tools->ToolbarAlign(),
+                           uint8_t(Tools->TextOnly() ? 1 : 0)};
+        Write(ini, ToolBar(tools));
     }
-
-    WriteBool(ini, Sysconfig, "Autobackup", Autobackup);
-    WriteBool(ini, Sysconfig, "EnableGrid", EnableGrid);
-    WriteBool(ini, Sysconfig, "GridOnTop", GridOnTop);
-    WriteBool(ini, Sysconfig, "SnapToGrid", SnapToGrid);
-    WriteBool(ini, Sysconfig, "LeaveImages", LeaveImages);
-    WriteInt(ini, Sysconfig, "GridSize", GridSize);
-    WriteInt(ini, Sysconfig, "BackupInterval", BackupInterval);
-    ini.WriteString(Sysconfig, QStringLiteral("LanguageFile"), LanguageFile);
+    Write(ini, shared.System);
     ini.EndUpdate();
 }
 
 void TForm1::ReadToolBar()
 {
-    const QString ToolBar = QStringLiteral("ToolBar");
-    Tools->SetLeft(ReadInt(*IniFile, ToolBar, "PosX", 100));
-    Tools->SetBottom(ReadInt(*IniFile, ToolBar, "PosY", 100));
-    Tools->SetDockingState(ReadInt(*IniFile, ToolBar, "Dock", 1));
-    Tools->SetToolbarAlign(ReadInt(*IniFile, ToolBar, "DockPlace", Tools->ToolbarAlign()));
-    Tools->SetTextOnly(uint8_t(ReadInt(*IniFile, ToolBar, "TextOnly", Tools->TextOnly() ? 1 : 0)) != 0);
+    ToolBarPlace p{100, 100, 1, Tools->ToolbarAlign(), uint8_t(Tools->TextOnly() ? 1 : 0)};
+    Read(*IniFile, ToolBar(p));
+    Tools->SetLeft(p.PosX);
+    Tools->SetBottom(p.PosY);
+    Tools->SetDockingState(p.Dock);
+    Tools->SetToolbarAlign(p.DockPlace);
+    Tools->SetTextOnly(p.TextOnly != 0);
 }
