@@ -30,15 +30,17 @@ long double LabelOffset(long double space, long double size, uint32_t index)
     return std::nearbyintl((space + size) * index);
 }
 
-// Whether every label of the sheet, placed as PlaceLabel places it, lies on
-// the paper of the form.
+// Whether the sheet as it is set up lies on the paper of the form. The
+// offsets that PlaceLabel rounds to whole millimetres may put the last label
+// up to half a millimetre further out: that is the rounding, not a label that
+// goes missing, so the exact lengths are what count here.
 bool SheetFitsForm(const TFormCaps &form)
 {
     // Far below what a sheet's tolerance allows, far above rounding errors.
     constexpr long double Slack = 0.001L;
     auto fits = [](long double margin, long double size, long double space, uint16_t count, double paper) {
-        const long double last = margin + LabelOffset(space, size, count - 1u);
-        return std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
+        const long double last = margin + (space + size) * (count - 1u);
+        return margin >= 0 && std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
     };
     return fits(LeftMargen, Lwidth, HorizonSpace, HNumber, form.Width) &&
            fits(TopMargen, LHeight, VerticalSpace, VNumber, form.Height);

@@ -3,6 +3,7 @@
 #include "mainwindow/window_support.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "platform/application.h"
 #include "platform/exceptions.h"
 #include "platform/printer.h"
 #include "platform/tab_set.h"
@@ -269,13 +270,15 @@ TEST(PrintRun, AMergePrintWithoutRecordsPrintsNothing)
 
 TEST(PrintRun, LabelsPastThePaperAreAskedAbout)
 {
-    // A4 is 210 x 297 mm; the sheet's labels are 60 x 30 mm, 5 mm apart across, 2 mm down.
+    // A4 is 210 x 297 mm; the sheet's labels are 60 x 30 mm, 5 mm apart across, 2 mm down,
+    // unless a case sets them up otherwise.
     const struct
     {
         const char *what;
         long double left, top;
         uint16_t across, down;
         bool asked;
+        long double width = 60, height = 30, hspace = 5, vspace = 2;
     } cases[] = {
         {"the sheet as it is", 5, 10, 3, 8, false},
         {"right to the edge", 20, 10, 3, 8, false},             // 20 + 2 x 65 + 60 = 210
@@ -285,6 +288,13 @@ TEST(PrintRun, LabelsPastThePaperAreAskedAbout)
         {"two labels too many down", 5, 10, 3, 10, true},
         {"a margin before the paper", -1, 10, 3, 8, true},
         {"a margin above the paper", 5, -0.5L, 3, 8, true},
+        // The last column is printed at 158 mm, ending half a millimetre past
+        // the paper: only the rounding of the offsets, the sheet itself fits.
+        {"4 x 52.5 mm across A4", 0, 0, 4, 1, false, 52.5L, 30, 0, 0},
+        {"14 x 21.2 mm down A4", 0, 0, 1, 14, false, 60, 21.2L, 0, 0},
+        // Rounded down, the last column would end inside the paper.
+        {"4 x 52.4 mm from 0.5 mm", 0.5L, 0, 4, 1, true, 52.4L, 30, 0, 0},
+        {"4 x 52.5 mm from 0.5 mm", 0.5L, 0, 4, 1, true, 52.5L, 30, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,6 +304,10 @@ TEST(PrintRun, LabelsPastThePaperAreAskedAbout)
             TopMargen = c.top;
             HNumber = c.across;
             VNumber = c.down;
+            Lwidth = c.width;
+            LHeight = c.height;
+            HorizonSpace = c.hspace;
+            VerticalSpace = c.vspace;
             run.Text(QStringLiteral("x"));
             const bool printed = !c.asked || answer == cmdYes;
             QList<int> answers;
@@ -398,4 +412,20 @@ TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
         EXPECT_EQ(disk.Files(), QStringList{"sheet.pdf"}) << cut;
         EXPECT_FALSE(Printing);
     }
+}
+
+// A data file gone by the time of printing is named in the user's language.
+TEST(PrintRun, AMissingDataFileIsToldInTheLanguage)
+{
+    PrintRun run;
+    OtherLanguage language(run.dir);
+    MergeFileName = run.dir.Path(QStringLiteral("gone.csv"));
+    MergeFieldNames = QStringLiteral("Name");
+    run.Text(QStringLiteral("<Name>"), true);
+    Modal::ExpectDialog([](QDialog &d) { static_cast<TForm14 &>(d).BitBtn1->click(); });
+    Modal::ExpectMessage(cmdOK);
+    RunGuarded([&] { run.form->Button2OnClick(); });
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(3106, MergeFileName)});
+    EXPECT_TRUE(Modal::MessagesShown().value(0).startsWith(OtherLanguage::Mark));
+    EXPECT_FALSE(QFileInfo::exists(run.pdf));
 }
