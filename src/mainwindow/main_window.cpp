@@ -8,6 +8,7 @@
 #include "objects/label_data.h"
 #include "platform/application.h"
 #include "platform/modal.h"
+#include "platform/on_screen.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
 
@@ -83,16 +84,6 @@ int TForm1::Bottom() const { return ScreenHeight() - geometry().y() - height(); 
 void TForm1::SetLeft(int v) { setGeometry(v, geometry().y(), width(), height()); }
 void TForm1::SetBottom(int v) { setGeometry(geometry().x(), ScreenHeight() - v - height(), width(), height()); }
 
-QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &screen)
-{
-    QRect r = client;
-    if (r.right() + 1 + frame.right() > screen.width())
-        r.moveLeft(screen.width() - r.width() - frame.right());
-    if (r.top() - frame.top() < 0)
-        r.moveTop(frame.top());
-    return r;
-}
-
 QSize TForm1::MostClientSize() const
 {
     const QScreen *s = QGuiApplication::primaryScreen();
@@ -110,7 +101,9 @@ void TForm1::KeepFrameOnScreen()
     if (height() > most.height())
         SetHeight(most.height());
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect kept = KeptOnScreen(geometry(), frame, QSize(ScreenWidth(), ScreenHeight()));
+    // Only at the right and the top: a place read from the profile may lie
+    // past the left and the bottom of the screen, and stays there.
+    const QRect kept = KeptOnScreen(geometry(), frame, QSize(ScreenWidth(), ScreenHeight()), Qt::RightEdge | Qt::TopEdge);
     if (kept != geometry())
         setGeometry(kept);
 }

@@ -249,8 +249,4 @@ void PlaceLabel(const TFormCaps &form, uint16_t position);
 
 // The command-line file: the whole argument tail is one file name.
 QString GetCommandLineFile(const QStringList &arguments);
-// The window's inside (y counted downward) moved so that its frame does not
-// leave the screen at the right or at the top.
-QRect KeptOnScreen(const QRect &client, const QMargins &frame, const QSize &screen);
-
 extern TForm1 *Form1;

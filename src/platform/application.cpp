@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/modal.h"
+#include "platform/on_screen.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // No display name: the window system would add it to every title.
     setApplicationName(QStringLiteral("Tagora"));
+    KeepWindowsOnScreen();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

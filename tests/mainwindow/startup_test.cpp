@@ -4,6 +4,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/application.h"
 #include "platform/exceptions.h"
+#include "platform/on_screen.h"
 #include "platform/profile.h"
 #include "test_support.h"
 #include "window_support.h"

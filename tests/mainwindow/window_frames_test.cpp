@@ -14,6 +14,7 @@
 #include "printing/data_fields_dialog.h"
 #include "printing/page_setup_dialog.h"
 #include "printing/print_dialog.h"
+#include "platform/help.h"
 #include "platform/printer.h"
 #include "window_support.h"
 
@@ -112,4 +113,43 @@ TEST(WindowFrames, OkIsTheDefaultButton)
         });
         EXPECT_EQ(Modal::Run(*d), cmdOK);
     }
+}
+
+// Every window opens wholly on the screen: one that would open past the
+// bottom right corner comes in, frame and all.
+TEST(WindowFrames, EveryWindowOpensWhollyOnTheScreen)
+{
+    ProgramRun run;
+    TPrinter printer(QStringList{}, QString());
+    const QRect screen(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size());
+    auto onScreen = [&](const QWidget &w) {
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
+    };
+    for (const Form &f : Dialogs(printer)) {
+        SCOPED_TRACE(f.name);
+        const std::unique_ptr<QDialog> d = f.make();
+        d->move(screen.width() - 40, screen.height() - 30);
+        Modal::ExpectDialog([&](QDialog &shown) {
+            onScreen(shown);
+            shown.reject();
+        });
+        if (QLatin1String(f.name) == QLatin1String("restore"))
+            Modal::ExpectMessage(cmdOK); // there is no backup to restore
+        Modal::Run(*d);
+    }
+
+    // The help window, opened where the last one was left.
+    run.dir.Write(QStringLiteral("help.html"), "<html><body><a name=\"contents\">Help</a></body></html>");
+    SetHelpFile(QStringLiteral("help.html"));
+    delete HelpWindow();
+    ShowHelp(HelpContents);
+    ASSERT_NE(HelpWindow(), nullptr);
+    onScreen(*HelpWindow());
+    HelpWindow()->move(screen.width() - 40, screen.height() - 30);
+    HelpWindow()->hide();
+    ShowHelp(HelpContents);
+    onScreen(*HelpWindow());
+    delete HelpWindow();
 }
