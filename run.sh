@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds an optimised program into build/ and starts it
+# Installs what is missing, builds an optimised program into build/release and starts it
 # with the data folder as current directory: ./run.sh [file.lab]
 set -euo pipefail
 TAGORA_ROOT=$(cd "$(dirname "$0")" && pwd)
