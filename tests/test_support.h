@@ -2,18 +2,23 @@
 // Shared fixtures of the tests: a scratch folder as current directory, and
 // the modal service in scripted mode with a check that every queued answer
 // was taken and nothing unexpected was asked.
+#include "core/language.h"
 #include "platform/modal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <optional>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -154,3 +159,51 @@ private:
     bool m_mounted = false;
     std::optional<LimitFileSize> m_limit;
 };
+
+// A second language whose every numbered text differs from the shipped one:
+// each begins with Mark. Chosen while it lives, the shipped file the default.
+struct OtherLanguage
+{
+    static inline const QString Mark = QStringLiteral("\u00DC\u00B7");
+    explicit OtherLanguage(const ScratchDir &dir)
+    {
+        dir.CopyLanguage();
+        QString other;
+        const QRegularExpression numbered(QStringLiteral(R"(^(\d+)=)"));
+        const QString shipped = QString::fromUtf8(dir.Read(QStringLiteral("Tagora.LNG")));
+        for (const QString &line : shipped.split(u'\n'))
+            other += QString(line).replace(numbered, QStringLiteral("\\1=") + Mark) + u'\n';
+        dir.Write(QStringLiteral("other.lng"), other.toUtf8());
+        LanguageFile = QStringLiteral("other.lng");
+        LoadLanguage();
+    }
+    ~OtherLanguage()
+    {
+        LanguageFile = DefaultLanguageFile;
+        LoadLanguage();
+    }
+};
+
+// The modal service unscripted for a while, as the program runs it.
+struct Unscripted
+{
+    Unscripted() { Modal::SetScripted(false); }
+    ~Unscripted() { Modal::SetScripted(true); }
+};
+
+// For a real (unscripted) modal window: Act runs on it once its loop runs,
+// and must close it.
+template <typename W>
+void AtNextModal(std::function<void(W &)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "no modal window of the kind expected";
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(*w);
+    });
+}

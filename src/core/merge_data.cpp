@@ -1,5 +1,6 @@
 #include "core/merge_data.h"
 
+#include "core/language.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
@@ -108,7 +109,7 @@ void OpenDataFile(const QString &Name)
                 DataLines.clear();
                 FirstRecord();
             }
-            throw EStreamError(QStringLiteral("Cannot read file %1").arg(Name));
+            throw EStreamError(FormatText(3106, Name));
         }
         // A file with a byte order mark is decoded here, whole, so that its
         // records are walked as UTF-8 lines; "Unicode text" is UTF-16.

@@ -119,7 +119,24 @@ QString TGBM::ErrorText(int32_t rc)
 void TGBM::CheckError(int32_t rc)
 {
     if (rc != GBM_ERR_OK)
-        throw Exception(ShortString(ErrorText(rc)));
+        throw Exception(ShortString(LibraryErrorText(rc)));
+}
+
+QString TGBM::LibraryErrorText(int32_t rc)
+{
+    // The module's own texts are English: the user reads the language's.
+    switch (rc) {
+    case GBM_ERR_MEM: return GetText(10011);
+    case GBM_ERR_NOT_SUPP: return GetText(10012);
+    case GBM_ERR_BAD_OPTION: return GetText(10013);
+    case GBM_ERR_NOT_FOUND: return GetText(10014);
+    case GBM_ERR_BAD_MAGIC: return GetText(10015);
+    case GBM_ERR_BAD_SIZE: return GetText(10016);
+    case GBM_ERR_READ: return GetText(10017);
+    case GBM_ERR_WRITE: return GetText(10018);
+    case GBM_ERR_BAD_ARG: return GetText(10019);
+    default: return GetText(10020);
+    }
 }
 
 int32_t TGBM::QueryNFileTypes()
@@ -202,7 +219,7 @@ void TGBM::ReadBitmap(const QString &fileName, TBitmap &bitmap)
     try {
         const int32_t ft = GuessFileType(fileName);
         if (ft < 0)
-            throw Exception(QStringLiteral("Unknown fileformat : ") + fileName);
+            throw Exception(FormatText(10005, fileName));
         // Released in the reverse order: the stream, the pixels, the file.
         struct Handle
         {

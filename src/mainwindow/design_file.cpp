@@ -57,8 +57,8 @@ void TForm1::MenuItem24OnClick()
 
 void TForm1::MenuItem25OnClick()
 {
-    const QString name = Modal::SaveFileName(this, QStringLiteral("Save label design"),
-                                             QStringLiteral("Label design|*.lab"), QStringLiteral("lab"), FileName);
+    const QString name = Modal::SaveFileName(this, GetText(420), GetText(422) + QStringLiteral("|*.lab"),
+                                             QStringLiteral("lab"), FileName);
     if (!name.isEmpty()) {
         const bool declined = QFileInfo::exists(name) &&
                               Modal::MessageBox(GetText(405), Modal::mbYesNo, Modal::mkQuestion) != cmdYes;
@@ -74,8 +74,8 @@ void TForm1::MenuItem27OnClick()
 {
     if (!ConfirmDiscard())
         return;
-    const QString name = Modal::OpenFileName(this, QStringLiteral("Open label design"),
-                                             QStringLiteral("Label design|*.LAB"), QStringLiteral("CD"));
+    const QString name = Modal::OpenFileName(this, GetText(421), GetText(422) + QStringLiteral("|*.LAB"),
+                                             QStringLiteral("CD"));
     if (name.isEmpty())
         return;
     // A file of the backup directory opens as a recovered copy without a

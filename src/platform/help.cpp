@@ -1,5 +1,6 @@
 #include "platform/help.h"
 
+#include "core/language.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -19,6 +20,7 @@ QPointer<QTextBrowser> g_window;
 void SetHelpFile(const QString &fileName) { g_file = fileName; }
 QString HelpFile() { return g_file; }
 QString LastHelpAnchor() { return g_lastAnchor; }
+QWidget *HelpWindow() { return g_window; }
 
 void ShowHelp(int panel)
 {
@@ -27,13 +29,13 @@ void ShowHelp(int panel)
                                          : QStringLiteral("panel%1").arg(panel);
     const QString file = FindFileNoCase(g_file);
     if (!QFileInfo::exists(file)) {
-        Modal::MessageBox(QStringLiteral("Help file %1 not found").arg(g_file), Modal::mbOK, Modal::mkWarning);
+        Modal::MessageBox(FormatText(504, g_file), Modal::mbOK, Modal::mkWarning);
         return;
     }
     if (!g_window) {
         g_window = new QTextBrowser;
         g_window->setAttribute(Qt::WA_DeleteOnClose);
-        g_window->setWindowTitle(QStringLiteral("Tagora Help"));
+        g_window->setWindowTitle(GetText(503));
         g_window->resize(640, 520);
         g_window->setOpenExternalLinks(false);
     }

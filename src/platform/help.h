@@ -3,6 +3,8 @@
 // anchors "panel<n>" of the file.
 #include <QString>
 
+class QWidget;
+
 constexpr int HelpContents = -1;
 constexpr int HelpIndex = -2;
 
@@ -11,5 +13,7 @@ void SetHelpFile(const QString &fileName);
 QString HelpFile();
 // Shows the help window at a panel, the contents or the index.
 void ShowHelp(int panel);
+// The help window while it is open, else none.
+QWidget *HelpWindow();
 // The anchor the help window was last asked to show ('' before any request).
 QString LastHelpAnchor();

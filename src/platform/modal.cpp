@@ -1,5 +1,7 @@
 #include "platform/modal.h"
 
+#include "core/language.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -61,7 +63,8 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
         Step s;
         return Take(skFile, title, s) ? s.text : QString();
     }
-    QFileDialog dlg(parent, title, initialName);
+    // Without a title of its own the dialog would name itself in Qt's English.
+    QFileDialog dlg(parent, title.isEmpty() ? (save ? GetText(100006) : GetText(100005)) : title, initialName);
     // The stored filters read "Name|*.ext|Name|*.ext".
     const QStringList parts = filter.split(u'|');
     QStringList filters;
@@ -74,13 +77,19 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
         patterns.removeDuplicates();
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
     }
-    filters << QObject::tr("All files (*)");
+    filters << QStringLiteral("%1 (*)").arg(GetText(100004));
     dlg.setNameFilters(filters);
     dlg.setDefaultSuffix(defaultExt);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The program asks about overwriting itself.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The dialog's own words, which Qt gives in its English.
+    dlg.setLabelText(QFileDialog::Accept, save ? GetText(100008) : GetText(100007));
+    dlg.setLabelText(QFileDialog::Reject, GetText(100001));
+    dlg.setLabelText(QFileDialog::LookIn, GetText(100009));
+    dlg.setLabelText(QFileDialog::FileName, GetText(100010));
+    dlg.setLabelText(QFileDialog::FileType, GetText(100011));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();
@@ -114,6 +123,13 @@ int MessageBox(const QString &text, Buttons buttons, Kind kind)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // Qt's buttons read in its own English: they take the language's texts.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Ok, GetText(100000)}, {QMessageBox::Cancel, GetText(100001)},
+        {QMessageBox::Yes, GetText(100002)}, {QMessageBox::No, GetText(100003)}};
+    for (const auto &[button, caption] : captions)
+        if (QAbstractButton *b = box.button(button))
+            b->setText(caption);
     switch (box.exec()) {
     case QMessageBox::Ok: return cmdOK;
     case QMessageBox::Yes: return cmdYes;
@@ -163,12 +179,16 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
         value = s.text;
         return true;
     }
-    bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                            QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(value);
+    box.setOkButtonText(GetText(100000));
+    box.setCancelButtonText(GetText(100001));
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue();
+    return true;
 }
 
 bool ChooseFont(QWidget *parent, QFont &font)

@@ -1,5 +1,6 @@
 #include "platform/pdf_job_dialog.h"
 
+#include "core/language.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
 
@@ -13,13 +14,13 @@
 namespace {
 
 const ControlDef Controls[] = {
-    {Ctl::Label, "PaperLabel", nullptr, "Paper size:", 10, 122, 90, 20},
+    {Ctl::Label, "PaperLabel", nullptr, "%18051", 10, 122, 90, 20},
     {Ctl::ComboBox, "PaperBox", nullptr, "", 110, 120, 230, 24},
-    {Ctl::Label, "FileLabel", nullptr, "Output file:", 10, 84, 90, 20},
+    {Ctl::Label, "FileLabel", nullptr, "%18052", 10, 84, 90, 20},
     {Ctl::Edit, "FileEdit", nullptr, "", 110, 82, 230, 24},
-    {Ctl::Button, "BrowseButton", nullptr, "Browse...", 350, 82, 90, 24},
-    {Ctl::Button, "OKButton", nullptr, "OK", 250, 12, 90, 28, nullptr, cfDefault, cmdOK},
-    {Ctl::Button, "CancelButton", nullptr, "Cancel", 350, 12, 90, 28, nullptr, cfNone, cmdCancel},
+    {Ctl::Button, "BrowseButton", nullptr, "%18053", 350, 82, 90, 24},
+    {Ctl::Button, "OKButton", nullptr, "%100000", 250, 12, 90, 28, nullptr, cfDefault, cmdOK},
+    {Ctl::Button, "CancelButton", nullptr, "%100001", 350, 12, 90, 28, nullptr, cfNone, cmdCancel},
 };
 
 QString DocumentsFolder()
@@ -41,9 +42,10 @@ PdfJobDialog::PdfJobDialog(QWidget *parent, QPageSize::PageSizeId paper, const Q
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PdfJobDialog"));
-    setWindowTitle(tr("PDF file"));
+    setWindowTitle(QStringLiteral("%18050"));
     setFixedSize(450, 150);
     BuildControls(this, Controls);
+    TranslateForm(this);
     m_paper = Control<QComboBox>(this, "PaperBox");
     m_file = Control<QLineEdit>(this, "FileEdit");
     m_ok = Control<QPushButton>(this, "OKButton");
@@ -86,7 +88,7 @@ void PdfJobDialog::FileChanged()
 
 void PdfJobDialog::BrowseClicked()
 {
-    const QString name = Modal::SaveFileName(this, tr("Save PDF file as"), QStringLiteral("PDF files|*.pdf"),
+    const QString name = Modal::SaveFileName(this, GetText(18054), GetText(18055) + QStringLiteral("|*.pdf"),
                                              QStringLiteral("pdf"), FileName());
     if (!name.isEmpty())
         m_file->setText(name);

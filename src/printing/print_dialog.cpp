@@ -114,6 +114,9 @@ void TForm14::Form14OnSetupShow()
     // "%" is a name, not a text reference.
     ComboBox1->clear();
     ComboBox1->addItems(m_printer.Printers());
+    // The built-in queue is known by its name in the profile, and shown in
+    // the user's language; it is always the last.
+    ComboBox1->setItemText(ComboBox1->count() - 1, GetText(18050));
     ComboBox1->setCurrentIndex(m_printer.PrinterIndex());
     Image1->setPixmap(SheetPicture());
     CheckListBox1OnSetupShow();

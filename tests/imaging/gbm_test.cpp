@@ -150,7 +150,7 @@ TEST(ImageLibrary, OffersItsFileTypesWithUpperCaseExtensions)
         gbm.QueryFileType(n, shortName, longName, ext, flags);
         ADD_FAILURE() << "a type beyond the count";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), gbm.ErrorText(GBM_ERR_BAD_ARG));
+        EXPECT_EQ(e.Message(), TGBM::LibraryErrorText(GBM_ERR_BAD_ARG));
     }
 }
 
@@ -304,7 +304,7 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
         Modal::ExpectMessage(cmdOK);
         gbm.LoadBitmap(dir.Path(QLatin1String(c.name)), b);
         // The message names the file.
-        EXPECT_EQ(Modal::MessagesShown().value(0), gbm.ErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)))
+        EXPECT_EQ(Modal::MessagesShown().value(0), TGBM::LibraryErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)))
             << c.name;
         EXPECT_EQ(b.Width(), 3) << c.name;
         EXPECT_EQ(OpenFiles(), before) << c.name;
@@ -444,4 +444,38 @@ TEST(ImageLibrary, TheFormatsTheReadMeNamesAreRead)
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     for (const char *format : {"bmp", "png", "jpeg", "gif", "tiff", "webp", "tga", "ico", "pbm", "pgm", "ppm", "xbm", "xpm"})
         EXPECT_TRUE(readable.contains(format)) << format;
+}
+
+// The module's texts are its own English; the user reads the language's.
+TEST(ImageLibrary, ItsErrorsAreToldInTheLanguage)
+{
+    ScratchDir dir;
+    ModalScript script;
+    OtherLanguage language(dir);
+    dir.Write(QStringLiteral("noise.png"), QByteArray(300, '\x5A'));
+    TGBM gbm;
+    TBitmap b;
+    const struct { const char *name; int32_t code; } cases[] = {
+        {"picture.xyz", GBM_ERR_NOT_FOUND},
+        {"missing.png", GBM_ERR_READ},
+        {"noise.png", GBM_ERR_BAD_MAGIC},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Modal::Reset();
+        Modal::ExpectMessage(cmdOK);
+        gbm.LoadBitmap(dir.Path(QLatin1String(c.name)), b);
+        const QString shown = Modal::MessagesShown().value(0);
+        EXPECT_EQ(shown, TGBM::LibraryErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)));
+        EXPECT_TRUE(shown.startsWith(OtherLanguage::Mark)) << shown.toStdString();
+        EXPECT_NE(TGBM::LibraryErrorText(c.code), gbm.ErrorText(c.code));
+    }
+    // Every code the module knows has a text of its own, and one more for any other.
+    QStringList texts;
+    for (int32_t rc = GBM_ERR_MEM; rc <= GBM_ERR_BAD_ARG + 1; ++rc)
+        texts << TGBM::LibraryErrorText(rc);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), GBM_ERR_BAD_ARG + 1);
+    for (const QString &t : texts)
+        EXPECT_TRUE(t.startsWith(OtherLanguage::Mark)) << t.toStdString();
 }

@@ -219,7 +219,7 @@ TEST(OpenImageDialog, UnreadableFilesSayWhyInThePreview)
             EXPECT_TRUE(Modal::MessagesShown().isEmpty());
             EXPECT_TRUE(d.Image1Bitmap.Empty());
             EXPECT_TRUE(d.Image1->pixmap().isNull());
-            const QString why = library ? d.ImageLibrary->ErrorText(GBM_ERR_BAD_MAGIC) : GetText(10001);
+            const QString why = library ? TGBM::LibraryErrorText(GBM_ERR_BAD_MAGIC) : GetText(10001);
             EXPECT_EQ(d.Image1->text(), why + u" : "_qs + junk);
             EXPECT_TRUE(d.Image1->isVisibleTo(d.Panel1));
             EXPECT_EQ(d.FileName, junk);

@@ -6,6 +6,7 @@
 #include "../objects/objects_support.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -322,5 +323,38 @@ TEST(DesignFile, AnyBytesGiveADocumentOrAMessage)
         for (int k = 0; k < changes; ++k)
             data[rng.bounded(int(data.size()))] = char(rng.bounded(256));
         tryOpen(data);
+    }
+}
+
+// Open and Save as name their dialogs and the kind of file in the language.
+TEST(DesignFile, FileDialogsSpeakTheLanguage)
+{
+    Window w;
+    OtherLanguage language(w.dir);
+    Unscripted real;
+    const struct
+    {
+        const char *what;
+        void (TForm1::*command)();
+        int title;
+        const char *pattern;
+    } cases[] = {
+        {"open", &TForm1::MenuItem27OnClick, 421, "*.LAB"},
+        {"save as", &TForm1::MenuItem25OnClick, 420, "*.lab"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        AtNextModal<QFileDialog>([&](QFileDialog &d) {
+            shown = true;
+            EXPECT_EQ(d.windowTitle(), GetText(c.title));
+            EXPECT_TRUE(d.windowTitle().startsWith(OtherLanguage::Mark));
+            const QString filter = d.nameFilters().value(0);
+            EXPECT_TRUE(filter.startsWith(GetText(422) + QStringLiteral(" ("))) << filter.toStdString();
+            EXPECT_TRUE(filter.contains(QLatin1String(c.pattern))) << filter.toStdString();
+            d.reject();
+        });
+        (w.form.get()->*c.command)();
+        EXPECT_TRUE(shown);
     }
 }

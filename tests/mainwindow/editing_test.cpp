@@ -264,6 +264,27 @@ TEST(Commands, HelpShowsPanelOneThenTheContents)
     EXPECT_EQ(LastHelpAnchor(), QStringLiteral("panel1"));
 }
 
+// The help window and its message speak the language; it opens on the screen.
+TEST(Commands, HelpSpeaksTheLanguage)
+{
+    Editor e;
+    OtherLanguage language(e.dir);
+    delete HelpWindow(); // one left open before
+    SetHelpFile(QStringLiteral("tagora.html"));
+    Modal::ExpectMessage(cmdOK);
+    e.form->HelpClick();
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(504, QStringLiteral("tagora.html"))});
+    EXPECT_TRUE(Modal::MessagesShown().value(0).startsWith(OtherLanguage::Mark));
+    EXPECT_EQ(HelpWindow(), nullptr);
+
+    QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/tagora.html"), e.dir.Path(QStringLiteral("tagora.html")));
+    e.form->HelpClick();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->windowTitle(), GetText(503));
+    EXPECT_TRUE(HelpWindow()->windowTitle().startsWith(OtherLanguage::Mark));
+    delete HelpWindow();
+}
+
 // Objects placed on a label without a size would have none: the inserts and
 // paste say what the surface says and place nothing.
 TEST(Commands, NothingIsInsertedBeforeTheLabelHasASize)

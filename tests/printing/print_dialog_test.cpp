@@ -2,11 +2,13 @@
 #include "core/settings.h"
 #include "platform/forms.h"
 #include "platform/printer.h"
+#include "platform/profile.h"
 #include "printing/print_dialog.h"
 #include "test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,4 +259,45 @@ TEST_F(PrintDialog, JobPropertiesOfThePdfQueue)
     });
     // Job properties stay in force after Cancel.
     EXPECT_EQ(printer.PdfFileName(), dir.Path("run.pdf"));
+}
+
+// In another language the built-in queue and its job properties read in it;
+// the profile keeps the queue under its own name, whatever the language.
+TEST_F(PrintDialog, ThePdfQueueSpeaksTheLanguage)
+{
+    OtherLanguage language(dir);
+    TIniFile profile(dir.Path(QStringLiteral("Tagora.INI")));
+    printer.SetProfile(&profile);
+    printer.SetPrinterByName(TPrinter::PdfQueueName());
+    TForm14 f(nullptr, printer);
+    Run(f, Document, 0, [&](TForm14 &f) {
+        EXPECT_EQ(f.ComboBox1->itemText(2), GetText(18050));
+        EXPECT_EQ(f.ComboBox1->currentText(), GetText(18050));
+        Modal::ExpectDialog([&](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), GetText(18050));
+            QStringList texts;
+            for (const QLabel *l : d.findChildren<QLabel *>())
+                texts << l->text();
+            for (const QPushButton *b : d.findChildren<QPushButton *>())
+                texts << b->text();
+            EXPECT_EQ(texts.size(), 5);
+            for (const QString &t : texts)
+                EXPECT_TRUE(t.startsWith(OtherLanguage::Mark)) << t.toStdString();
+            // Browse names its file dialog in the language too.
+            Modal::SetScripted(false);
+            AtNextModal<QFileDialog>([](QFileDialog &files) {
+                EXPECT_EQ(files.windowTitle(), GetText(18054));
+                EXPECT_TRUE(files.nameFilters().value(0).startsWith(GetText(18055) + QStringLiteral(" (*.pdf")))
+                    << files.nameFilters().value(0).toStdString();
+                files.reject();
+            });
+            Control<QPushButton>(&d, "BrowseButton")->click();
+            Modal::SetScripted(true);
+            Control<QPushButton>(&d, "CancelButton")->click();
+        });
+        f.Button1->click();
+        f.BitBtn2->click();
+    });
+    printer.SetProfile(nullptr);
+    EXPECT_EQ(profile.ReadString(QStringLiteral("Printer"), QStringLiteral("Name"), QString()), TPrinter::PdfQueueName());
 }
