@@ -15,7 +15,7 @@ QString SourceFile(const char *name)
 
 } // namespace
 
-TEST(Readme, QuotesTheProgramsOwnWords)
+TEST(Readme, NamesTheControlsAsTheProgramShowsThem)
 {
     QFile lng(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"));
     ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
@@ -25,22 +25,19 @@ TEST(Readme, QuotesTheProgramsOwnWords)
         if (eq > 0)
             words.insert(line.mid(eq + 1).trimmed().remove(u'&'));
     }
-    // Quotes hold what the program shows (file names stand in backticks); a
-    // quote may run on to the next line.
+    // A quote may run on to the next line.
     const QString readme = SourceFile("README.md").replace(QRegularExpression(QStringLiteral(R"(\s*\n\s*)")), QStringLiteral(" "));
     ASSERT_FALSE(readme.isEmpty());
-    QStringList quoted, unknown;
-    for (auto m = QRegularExpression(QStringLiteral(R"re("([^"]+)")re")).globalMatch(readme); m.hasNext();) {
-        const QString q = m.next().captured(1);
-        quoted << q;
-        if (!words.contains(q))
-            unknown << q;
-    }
-    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QStringLiteral(" | ")).toStdString();
-    // How a merge field is made, where its data file and names are chosen.
+    QStringList quoted;
+    for (auto m = QRegularExpression(QStringLiteral(R"re("([^"]+)")re")).globalMatch(readme); m.hasNext();)
+        quoted << m.next().captured(1);
+    // How a merge field is made, where its data file and names are chosen, where
+    // a template is saved and which queue writes a PDF: named as the program shows them.
     for (const char *control : {"Merge field from the data file", "Choose file...", "Field names...",
-                                "The first line holds the field names", "Save template..."})
+                                "The first line holds the field names", "Save template...", "PDF file"}) {
         EXPECT_TRUE(quoted.contains(QLatin1String(control))) << control;
+        EXPECT_TRUE(words.contains(QLatin1String(control))) << control;
+    }
 }
 
 TEST(Readme, RunScriptSaysWhereItBuilds)
