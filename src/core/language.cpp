@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/text_lookup.h"
 #include "platform/text_codec.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ QString LookupValue(const QStringList &lines, const QString &name)
 
 void LoadLanguage()
 {
+    SetTextLookup(GetText, FormatText);
     DefaultTexts.clear();
     const bool defaultRead = LoadLines(DefaultLanguageFile, DefaultTexts);
     if (defaultRead)

@@ -1,8 +1,8 @@
 #include "platform/help.h"
 
-#include "core/language.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/text_lookup.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -29,13 +29,13 @@ void ShowHelp(int panel)
                                          : QStringLiteral("panel%1").arg(panel);
     const QString file = FindFileNoCase(g_file);
     if (!QFileInfo::exists(file)) {
-        Modal::MessageBox(FormatText(504, g_file), Modal::mbOK, Modal::mkWarning);
+        Modal::MessageBox(PlatformText(504, g_file), Modal::mbOK, Modal::mkWarning);
         return;
     }
     if (!g_window) {
         g_window = new QTextBrowser;
         g_window->setAttribute(Qt::WA_DeleteOnClose);
-        g_window->setWindowTitle(GetText(503));
+        g_window->setWindowTitle(PlatformText(503));
         g_window->resize(640, 520);
         g_window->setOpenExternalLinks(false);
     }

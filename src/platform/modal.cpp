@@ -1,6 +1,6 @@
 #include "platform/modal.h"
+#include "platform/text_lookup.h"
 
-#include "core/language.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,6 +56,15 @@ bool Take(StepKind kind, const QString &what, Step &out)
     return false;
 }
 
+// A text of the language; without one (no language file could be read) Qt's
+// own stays.
+template <typename Set>
+void SetKnown(const QString &text, Set set)
+{
+    if (!text.isEmpty())
+        set(text);
+}
+
 QString PickFile(bool save, QWidget *parent, const QString &title, const QString &filter,
                  const QString &defaultExt, const QString &initialName)
 {
@@ -64,7 +73,7 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
         return Take(skFile, title, s) ? s.text : QString();
     }
     // Without a title of its own the dialog would name itself in Qt's English.
-    QFileDialog dlg(parent, title.isEmpty() ? (save ? GetText(100006) : GetText(100005)) : title, initialName);
+    QFileDialog dlg(parent, title.isEmpty() ? (save ? PlatformText(100006) : PlatformText(100005)) : title, initialName);
     // The stored filters read "Name|*.ext|Name|*.ext".
     const QStringList parts = filter.split(u'|');
     QStringList filters;
@@ -77,7 +86,8 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
         patterns.removeDuplicates();
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
     }
-    filters << QStringLiteral("%1 (*)").arg(GetText(100004));
+    const QString allFiles = PlatformText(100004);
+    filters << QStringLiteral("%1 (*)").arg(allFiles.isEmpty() ? QStringLiteral("All files") : allFiles);
     dlg.setNameFilters(filters);
     dlg.setDefaultSuffix(defaultExt);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -85,11 +95,11 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
     // The program asks about overwriting itself.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The dialog's own words, which Qt gives in its English.
-    dlg.setLabelText(QFileDialog::Accept, save ? GetText(100008) : GetText(100007));
-    dlg.setLabelText(QFileDialog::Reject, GetText(100001));
-    dlg.setLabelText(QFileDialog::LookIn, GetText(100009));
-    dlg.setLabelText(QFileDialog::FileName, GetText(100010));
-    dlg.setLabelText(QFileDialog::FileType, GetText(100011));
+    for (const auto &[label, text] :
+         {std::pair{QFileDialog::Accept, save ? PlatformText(100008) : PlatformText(100007)},
+          {QFileDialog::Reject, PlatformText(100001)}, {QFileDialog::LookIn, PlatformText(100009)},
+          {QFileDialog::FileName, PlatformText(100010)}, {QFileDialog::FileType, PlatformText(100011)}})
+        SetKnown(text, [&, label = label](const QString &t) { dlg.setLabelText(label, t); });
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();
@@ -125,11 +135,11 @@ int MessageBox(const QString &text, Buttons buttons, Kind kind)
     }
     // Qt's buttons read in its own English: they take the language's texts.
     const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Ok, GetText(100000)}, {QMessageBox::Cancel, GetText(100001)},
-        {QMessageBox::Yes, GetText(100002)}, {QMessageBox::No, GetText(100003)}};
+        {QMessageBox::Ok, PlatformText(100000)}, {QMessageBox::Cancel, PlatformText(100001)},
+        {QMessageBox::Yes, PlatformText(100002)}, {QMessageBox::No, PlatformText(100003)}};
     for (const auto &[button, caption] : captions)
         if (QAbstractButton *b = box.button(button))
-            b->setText(caption);
+            SetKnown(caption, [b](const QString &t) { b->setText(t); });
     switch (box.exec()) {
     case QMessageBox::Ok: return cmdOK;
     case QMessageBox::Yes: return cmdYes;
@@ -183,8 +193,8 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(value);
-    box.setOkButtonText(GetText(100000));
-    box.setCancelButtonText(GetText(100001));
+    SetKnown(PlatformText(100000), [&](const QString &t) { box.setOkButtonText(t); });
+    SetKnown(PlatformText(100001), [&](const QString &t) { box.setCancelButtonText(t); });
     if (box.exec() != QDialog::Accepted)
         return false;
     value = box.textValue();

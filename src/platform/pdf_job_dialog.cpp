@@ -1,8 +1,8 @@
 #include "platform/pdf_job_dialog.h"
 
-#include "core/language.h"
 #include "platform/forms.h"
 #include "platform/modal.h"
+#include "platform/text_lookup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,13 +14,13 @@
 namespace {
 
 const ControlDef Controls[] = {
-    {Ctl::Label, "PaperLabel", nullptr, "%18051", 10, 122, 90, 20},
+    {Ctl::Label, "PaperLabel", nullptr, "", 10, 122, 90, 20},
     {Ctl::ComboBox, "PaperBox", nullptr, "", 110, 120, 230, 24},
-    {Ctl::Label, "FileLabel", nullptr, "%18052", 10, 84, 90, 20},
+    {Ctl::Label, "FileLabel", nullptr, "", 10, 84, 90, 20},
     {Ctl::Edit, "FileEdit", nullptr, "", 110, 82, 230, 24},
-    {Ctl::Button, "BrowseButton", nullptr, "%18053", 350, 82, 90, 24},
-    {Ctl::Button, "OKButton", nullptr, "%100000", 250, 12, 90, 28, nullptr, cfDefault, cmdOK},
-    {Ctl::Button, "CancelButton", nullptr, "%100001", 350, 12, 90, 28, nullptr, cfNone, cmdCancel},
+    {Ctl::Button, "BrowseButton", nullptr, "", 350, 82, 90, 24},
+    {Ctl::Button, "OKButton", nullptr, "", 250, 12, 90, 28, nullptr, cfDefault, cmdOK},
+    {Ctl::Button, "CancelButton", nullptr, "", 350, 12, 90, 28, nullptr, cfNone, cmdCancel},
 };
 
 QString DocumentsFolder()
@@ -42,10 +42,14 @@ PdfJobDialog::PdfJobDialog(QWidget *parent, QPageSize::PageSizeId paper, const Q
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PdfJobDialog"));
-    setWindowTitle(QStringLiteral("%18050"));
+    setWindowTitle(PlatformText(18050));
     setFixedSize(450, 150);
     BuildControls(this, Controls);
-    TranslateForm(this);
+    // Labels and buttons alike take their text from the language.
+    for (const auto &[name, text] :
+         {std::pair{"PaperLabel", PlatformText(18051)}, {"FileLabel", PlatformText(18052)},
+          {"BrowseButton", PlatformText(18053)}, {"OKButton", PlatformText(100000)}, {"CancelButton", PlatformText(100001)}})
+        Control<QWidget>(this, name)->setProperty("text", text);
     m_paper = Control<QComboBox>(this, "PaperBox");
     m_file = Control<QLineEdit>(this, "FileEdit");
     m_ok = Control<QPushButton>(this, "OKButton");
@@ -88,7 +92,7 @@ void PdfJobDialog::FileChanged()
 
 void PdfJobDialog::BrowseClicked()
 {
-    const QString name = Modal::SaveFileName(this, GetText(18054), GetText(18055) + QStringLiteral("|*.pdf"),
+    const QString name = Modal::SaveFileName(this, PlatformText(18054), PlatformText(18055) + QStringLiteral("|*.pdf"),
                                              QStringLiteral("pdf"), FileName());
     if (!name.isEmpty())
         m_file->setText(name);

@@ -20,8 +20,8 @@ TEST(LanguageFile, HoldsEveryTextNumberTheCodeUses)
     EXPECT_TRUE(known.contains(QStringLiteral("README")));
     EXPECT_TRUE(known.contains(QStringLiteral("language")));
 
-    // Text numbers appear as GetText(n), FormatText(n, ...) and "%n" references.
-    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
+    // Text numbers appear as GetText(n), FormatText(n, ...), PlatformText(n) and "%n" references.
+    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText|PlatformText)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
     QStringList missing;
     QDirIterator it(QStringLiteral(TAGORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);

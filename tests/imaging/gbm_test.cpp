@@ -426,13 +426,18 @@ TEST(ImageLibrary, ImagesUpToThePixelLimitAreReadAndLargerOnesAreTooLarge)
     dir.Write(QStringLiteral("over.bmp"), BmpSaying(8193, 8192));
     dir.Write(QStringLiteral("wide.bmp"), BmpSaying(40000, 1));
     EXPECT_EQ(gbm.ErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
+    // The user reads the language's text for the code.
+    dir.CopyLanguage();
+    LanguageFile = DefaultLanguageFile;
+    LoadLanguage();
+    EXPECT_EQ(TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
     for (const char *name : {"over.png", "over.jpg", "over.bmp", "wide.bmp"}) {
         SCOPED_TRACE(name);
         Modal::Reset();
         Modal::ExpectMessage(cmdOK);
         TBitmap b;
         gbm.LoadBitmap(dir.Path(QLatin1String(name)), b);
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{gbm.ErrorText(GBM_ERR_BAD_SIZE) + u" : "_qs + dir.Path(QLatin1String(name))});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE) + u" : "_qs + dir.Path(QLatin1String(name))});
         EXPECT_TRUE(b.Empty());
     }
 }
