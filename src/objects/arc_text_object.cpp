@@ -43,8 +43,7 @@ long double SinDeg(long double degrees)
 long double CosDeg(long double degrees) { return SinDeg(Reduced(degrees) + 90); }
 
 TArcTextCtrlObject::TArcTextCtrlObject(RetainedPanel *owner)
-    : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
-      BackColored(DefaultBackColored), FontDescr(std::make_unique<TFontDescr>())
+    : TCtrlObject(owner)
 {
     TypeCode = tcArcText;
     RecordVersion = 2;

@@ -3,7 +3,7 @@
 // object's rectangle, between a start and an end angle, each character turned
 // to follow the curve; optionally over a band along the arc or a full ring.
 #include "objects/ctrl_object.h"
-#include "objects/font_descr.h"
+#include "objects/text_look.h"
 
 #include <vector>
 
@@ -11,17 +11,13 @@
 long double SinDeg(long double degrees);
 long double CosDeg(long double degrees);
 
-class TArcTextCtrlObject : public TCtrlObject
+class TArcTextCtrlObject : public TCtrlObject, public TTextLook
 {
 public:
     explicit TArcTextCtrlObject(RetainedPanel *owner);
 
     QString Text;
-    uint32_t TextColor = 0;
-    uint32_t BackColor = 0;
     bool FullRing = false;
-    bool BackColored = false;
-    std::unique_ptr<TFontDescr> FontDescr;
     int16_t LineHeight = 0; // measured at every draw
     // Degrees, clockwise from straight up: the text runs clockwise from the
     // start to the end.

@@ -104,8 +104,7 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
 }
 
 TTextAreaCtrlObject::TTextAreaCtrlObject(RetainedPanel *owner)
-    : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
-      BackColored(DefaultBackColored), FontDescr(std::make_unique<TFontDescr>())
+    : TCtrlObject(owner)
 {
     TypeCode = tcTextArea;
     RecordVersion = 2;

@@ -5,7 +5,7 @@
 // file each time the design is opened. It takes no typed keys: all editing
 // happens in its dialog.
 #include "objects/ctrl_object.h"
-#include "objects/font_descr.h"
+#include "objects/text_look.h"
 
 #include <QList>
 
@@ -40,19 +40,15 @@ void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 // The same for lines wrapped before.
 void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l);
 
-class TTextAreaCtrlObject : public TCtrlObject
+class TTextAreaCtrlObject : public TCtrlObject, public TTextLook
 {
 public:
     explicit TTextAreaCtrlObject(RetainedPanel *owner);
 
     QString FileName; // the linked text file, when FromFile is set
     QString Text;     // paragraphs separated by CR LF
-    uint32_t TextColor = 0;
-    uint32_t BackColor = 0;
     bool IndentFirstLine = false; // else the indent applies to all other lines
     bool FromFile = false;
-    bool BackColored = false;
-    std::unique_ptr<TFontDescr> FontDescr;
     int16_t LineHeight = 0; // measured by each Draw
     int16_t Indent = 0;     // device units of the canvas drawn on
     int16_t VertAlign = 0;  // 0 bottom, 1 centre, 2 top

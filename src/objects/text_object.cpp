@@ -15,8 +15,7 @@
 QStringList *FieldNameList = nullptr;
 
 TTextCtrlObject::TTextCtrlObject(RetainedPanel *owner)
-    : TCtrlObject(owner), TextColor(DefaultTextColor), BackColor(DefaultBackColor),
-      BackColored(DefaultBackColored), FontDescr(std::make_unique<TFontDescr>())
+    : TCtrlObject(owner)
 {
     TypeCode = tcText;
     RecordVersion = 2;

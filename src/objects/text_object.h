@@ -3,7 +3,7 @@
 // aligned in its rectangle, upright or turned a quarter turn either way. It
 // may name a merge field instead, and takes typed characters while selected.
 #include "objects/ctrl_object.h"
-#include "objects/font_descr.h"
+#include "objects/text_look.h"
 
 #include <QStringList>
 
@@ -11,16 +11,12 @@
 // merge print runs.
 extern QStringList *FieldNameList;
 
-class TTextCtrlObject : public TCtrlObject
+class TTextCtrlObject : public TCtrlObject, public TTextLook
 {
 public:
     explicit TTextCtrlObject(RetainedPanel *owner);
 
     QString Text;
-    uint32_t TextColor = 0;
-    uint32_t BackColor = 0;
-    bool BackColored = false;
-    std::unique_ptr<TFontDescr> FontDescr;
     int16_t TextHeight = 0;
     int16_t Rotation = 0;  // 0 upright, 1 reads downward, 2 reads upward
     int16_t HorzAlign = 0; // 0 left, 1 centre, 2 right
