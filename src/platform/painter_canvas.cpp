@@ -612,35 +612,44 @@ void QPainterCanvas::FillArea()
             AddBand(path, band());
         return path;
     };
-    if (!CanInvert() || m_mix == Mix::Invert || !area.Keyed) {
+    if (!CanInvert() || m_mix == Mix::Invert) {
         m_painter.fillPath(gathered(), *c);
         Drawn();
         return;
     }
-    // On pixels the area is filled once into an image and copied while the
-    // same figures are drawn in the same colour, moved by whole pixels: the
-    // same pixels, without sweeping its bands again.
+    // On pixels a pixel belongs to the area when it belongs to one of its
+    // bands, so they are filled one by one: the same pixels, without making
+    // one path of them all. The area is filled once into an image and copied
+    // while the same figures are drawn in the same colour, moved by whole
+    // pixels, without sweeping its bands again.
     const QRgb rgba = c->rgba();
     area.Key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
     const QPoint anchor = QtPoint(area.Start.x(), area.Start.y()).toPoint();
-    const KeptArea *kept = m_keptAreas.object(area.Key);
+    const KeptArea *kept = area.Keyed ? m_keptAreas.object(area.Key) : nullptr;
     if (!kept) {
         // Kept only when filled a second time, as texts are.
         const size_t hash = qHash(area.Key);
-        const bool again = m_seenAreas.object(hash);
-        if (!again)
+        const bool again = area.Keyed && m_seenAreas.object(hash);
+        if (area.Keyed && !again)
             m_seenAreas.insert(hash, new char(0));
-        const QPainterPath path = gathered();
-        const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        std::vector<QPainterPath> bands;
+        QRectF box;
+        for (const auto &band : area.Bands) {
+            bands.push_back(band());
+            box |= bands.back().boundingRect();
+        }
+        const QRect bounds = box.toAlignedRect().adjusted(-1, -1, 1, 1);
         if (!again || qint64(bounds.width()) * bounds.height() * 4 > m_keptAreas.maxCost()) {
-            m_painter.fillPath(path, *c);
+            for (const QPainterPath &band : bands)
+                m_painter.fillPath(band, *c);
             Drawn();
             return;
         }
         QImage filled(bounds.size(), QImage::Format_ARGB32_Premultiplied);
         filled.fill(Qt::transparent);
         QPainter fill(&filled);
-        fill.fillPath(path.translated(-bounds.topLeft()), *c);
+        for (const QPainterPath &band : bands)
+            fill.fillPath(band.translated(-bounds.topLeft()), *c);
         fill.end();
         auto *made = new KeptArea{Pieces(filled, bounds.topLeft() - anchor)};
         qsizetype bytes = 0;

@@ -235,6 +235,7 @@ TEST(ArcTextObject, BandIsOneAreaOfRingsUnderTheTextAlongTheArcOrAllAround)
                 continue;
             }
             ASSERT_GE(at, 0);
+            ASSERT_LT(at + band.size(), calls.size());
             EXPECT_EQ(calls.mid(at, band.size()).join(u'\n'), band.join(u'\n'));
             // The text comes after the band, with a pen of width 1.
             EXPECT_EQ(calls[at + band.size()], QStringLiteral("SetPenWidth(1)"));
