@@ -55,7 +55,7 @@ class QPainterCanvas : public Canvas
 public:
     // At most shapedTexts texts are kept shaped, and texts are kept as
     // pixels up to keptBytes.
-    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 16 << 20);
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 48 << 20);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -204,7 +204,7 @@ private:
     // The pixels of a filled area in pieces that leave out most of what it
     // does not cover, their corners from corner.
     static std::vector<std::pair<QPoint, QImage>> Pieces(const QImage &filled, const QPoint &corner);
-    QCache<QByteArray, KeptArea> m_keptAreas{8 << 20};
+    QCache<QByteArray, KeptArea> m_keptAreas{16 << 20};
     QCache<size_t, char> m_seenAreas{256}; // the areas filled before, by their keys' hashes
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
