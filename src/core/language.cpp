@@ -125,14 +125,16 @@ QString GetText(int32_t n)
     return r;
 }
 
-QString FormatText(int32_t n, const QString &arg)
+QString FormatMessage(int32_t n, const QString &arg)
 {
     QString s = GetText(n);
     const qsizetype p = s.indexOf(u'%');
     if (p >= 0)
         s.replace(p, 1, arg);
-    return ShortString(s);
+    return s;
 }
+
+QString FormatText(int32_t n, const QString &arg) { return ShortString(FormatMessage(n, arg)); }
 
 QString TranslateText(const QString &s)
 {

@@ -16,6 +16,8 @@ inline const QString DefaultLanguageFile = QStringLiteral("Tagora.LNG");
 void LoadLanguage();
 QString GetText(int32_t n);
 QString FormatText(int32_t n, const QString &arg);
+// The same, whole: a message that names a file shows all of its path.
+QString FormatMessage(int32_t n, const QString &arg);
 QString TranslateText(const QString &s);
 // Replaces the text references of a form (its caption) and of every control
 // and menu entry it holds, in creation order.

@@ -114,22 +114,16 @@ void TForm1::MenuItem58OnClick()
 
 void TForm1::RestoreBackup(const QString &path)
 {
-    // A backup removed meanwhile must not cost the open document, nor may
-    // unsaved changes go without a question.
-    if (QFile file; !OpenRegularFile(file, path)) {
-        Modal::MessageBox(GetText(404));
-        return;
-    }
-    if (!ConfirmDiscard())
-        return;
     // Another run's backup becomes this run's before it is read, so that no
-    // other instance restores or removes it while it is the document.
+    // other instance restores or removes it while it is the document. It is
+    // read whole before the question about unsaved changes: one removed or
+    // damaged meanwhile costs nothing of the open document.
     const QString own = AdoptBackup(path);
     if (own.isEmpty()) {
-        Modal::MessageBox(GetText(404));
+        Modal::MessageBox(FormatMessage(404, path));
         return;
     }
-    if (!OpenLabelFile(own))
+    if (!OpenLabelFile(own, true))
         return;
     // The document comes back under its own name (this run knows it for its
     // own backups) and unsaved: a save must not go into the backup directory.

@@ -23,6 +23,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <vector>
 
 void TForm1::WriteDocument(const QString &name)
 {
@@ -86,86 +88,128 @@ void TForm1::MenuItem27OnClick()
     }
 }
 
-bool TForm1::OpenLabelFile(const QString &name)
+namespace {
+
+// A design read whole from its file, not yet the document: a file that fails
+// to read leaves the document as it was.
+struct LabelDesign
 {
-    bool complete = false;
+    uint8_t fileVersion = 2;
+    QString mergeFileName, mergeFieldNames;
+    bool mergeHeaderLine = false;
+    std::vector<std::unique_ptr<Tlabeldata>> labels;
+    ~LabelDesign()
+    {
+        for (const auto &label : labels)
+            qDeleteAll(label->LAYOUT);
+    }
+};
+
+TCtrlObject *ReadObject(RetainedPanel *owner, Stream &s, int32_t typeCode)
+{
+    switch (typeCode) {
+    case tcText: return TCtrlObject::CreateFromStream<TTextCtrlObject>(owner, s);
+    case tcBitmap: return TCtrlObject::CreateFromStream<TBitmapCtrlObject>(owner, s);
+    case tcTextArea: return TCtrlObject::CreateFromStream<TTextAreaCtrlObject>(owner, s);
+    case tcArcText: return TCtrlObject::CreateFromStream<TArcTextCtrlObject>(owner, s);
+    case tcShape: return TCtrlObject::CreateFromStream<TGeometricCtrlObject>(owner, s);
+    default: return nullptr;
+    }
+}
+
+// Raises on anything but a whole design.
+void ReadDesign(RetainedPanel *owner, Stream &s, LabelDesign &d)
+{
+    d.fileVersion = s.ReadByte();
+    if (d.fileVersion > 1) {
+        d.mergeFileName = s.ReadTextLine();
+        d.mergeFieldNames = s.ReadTextLine();
+        d.mergeHeaderLine = s.ReadBool();
+    }
+    while (s.Position() < s.Size()) {
+        const int32_t tag = s.ReadInt32();
+        if (tag == 0)
+            continue;
+        if (tag == tcLabel) {
+            auto label = std::make_unique<Tlabeldata>();
+            const bool filled = d.fileVersion == 1 && s.ReadBool();
+            label->FILLCOLOR = uint32_t(s.ReadInt32());
+            if (d.fileVersion >= 2) {
+                label->FLAGS = uint32_t(s.ReadInt32());
+            } else {
+                const bool frame = s.ReadBool();
+                label->SETFLAG(lfFilled, filled);
+                label->SETFLAG(lfPrintFrame, frame);
+            }
+            label->TITLE = s.ReadTextLine();
+            d.labels.push_back(std::move(label));
+            continue;
+        }
+        // Objects ahead of any label record gather in a first label of their
+        // own rather than being lost; it keeps the title a new label gets.
+        if (d.labels.empty()) {
+            d.labels.push_back(std::make_unique<Tlabeldata>());
+            d.labels.back()->TITLE = FormatText(300, QStringLiteral("1"));
+        }
+        if (TCtrlObject *obj = ReadObject(owner, s, tag))
+            d.labels.back()->LAYOUT.append(obj);
+    }
+    if (d.labels.empty())
+        throw EStreamError(QStringLiteral("The file holds no label"));
+}
+
+} // namespace
+
+bool TForm1::OpenLabelFile(const QString &name, bool askFirst)
+{
+    // The file is read whole and closed before anything of the document goes:
+    // a message about it finds the document as it was, and so does a file
+    // that cannot be read. Only a regular file is read, so a pipe or a device
+    // is refused without waiting.
+    QByteArray bytes;
+    if (!ReadRegularFile(name, bytes)) {
+        Modal::MessageBox(FormatMessage(404, name));
+        return false;
+    }
+    LabelDesign design;
+    try {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        Stream s(buffer);
+        ReadDesign(Panel1, s, design);
+    } catch (const std::exception &) {
+        Modal::MessageBox(FormatMessage(403, name));
+        return false;
+    }
+    if (askFirst && !ConfirmDiscard())
+        return false;
+
+    // The tabs are laid out once, for the whole document.
     const TabSetUpdate update(*TabSet1);
     NewDocument(false);
     SetFileName(name);
-    QFile file;
-    // Reading needs no more than read access, so a read-only design opens;
-    // a pipe or a device is no design file and is refused without waiting.
-    if (!OpenRegularFile(file, name)) {
-        Modal::MessageBox(GetText(404));
-    } else {
-        try {
-            Stream s(file, file.size());
-            FileVersion = s.ReadByte();
-            if (FileVersion > 1) {
-                MergeFileName = s.ReadTextLine();
-                MergeFieldNames = s.ReadTextLine();
-                MergeHeaderLine = s.ReadBool();
-            } else {
-                MergeFileName.clear();
-                MergeFieldNames.clear();
-                MergeHeaderLine = false;
-            }
-            while (s.Position() < s.Size()) {
-                const int32_t tag = s.ReadInt32();
-                if (tag == 0)
-                    continue;
-                if (tag == tcLabel) {
-                    ADDTAB();
-                    Tlabeldata *label = static_cast<Tlabeldata *>(TabSet1->Object(TabSet1->count() - 1));
-                    const bool filled = FileVersion == 1 && s.ReadBool();
-                    label->FILLCOLOR = uint32_t(s.ReadInt32());
-                    if (FileVersion >= 2) {
-                        label->FLAGS = uint32_t(s.ReadInt32());
-                    } else {
-                        const bool frame = s.ReadBool();
-                        label->SETFLAG(lfFilled, filled);
-                        label->SETFLAG(lfPrintFrame, frame);
-                    }
-                    label->TITLE = s.ReadTextLine();
-                    TabSet1->setTabText(TabSet1->count() - 1, label->TITLE);
-                    Panel1->InvalidateAll();
-                    continue;
-                }
-                // Objects ahead of any label record gather in a first label of
-                // their own rather than being lost.
-                if (TabSet1->count() == 0)
-                    ADDTAB();
-                CreateObjectFromStream(s, tag);
-            }
-            if (TabSet1->count() == 0)
-                throw EStreamError(QStringLiteral("The file holds no label"));
-            TabSet1->SetTabIndex(0);
-            CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
-            Panel1->InvalidateAll();
-            complete = true;
-        } catch (const std::exception &) {
-            Modal::MessageBox(GetText(403));
-            // What was read stays, but without the name: a later save must not
-            // overwrite the damaged original with the part that was read.
-            SetFileName(QString());
-        }
-    }
-    if (TabSet1->count() == 0)
+    FileVersion = design.fileVersion;
+    MergeFileName = design.mergeFileName;
+    MergeFieldNames = design.mergeFieldNames;
+    MergeHeaderLine = design.mergeHeaderLine;
+    for (const auto &read : design.labels) {
         ADDTAB();
+        Tlabeldata *label = CurrentLabel;
+        label->FILLCOLOR = read->FILLCOLOR;
+        label->FLAGS = read->FLAGS;
+        label->TITLE = read->TITLE;
+        TabSet1->setTabText(TabSet1->count() - 1, label->TITLE);
+        // Each object goes over as it is listed, so none is in two places.
+        while (!read->LAYOUT.isEmpty())
+            ADDOBJECT(read->LAYOUT.takeFirst());
+    }
+    TabSet1->SetTabIndex(0);
+    CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
     Panel1->InvalidateAll();
-    return complete;
+    return true;
 }
 
 void TForm1::CreateObjectFromStream(Stream &stream, int32_t typeCode)
 {
-    TCtrlObject *obj = nullptr;
-    switch (typeCode) {
-    case tcText: obj = TCtrlObject::CreateFromStream<TTextCtrlObject>(Panel1, stream); break;
-    case tcBitmap: obj = TCtrlObject::CreateFromStream<TBitmapCtrlObject>(Panel1, stream); break;
-    case tcTextArea: obj = TCtrlObject::CreateFromStream<TTextAreaCtrlObject>(Panel1, stream); break;
-    case tcArcText: obj = TCtrlObject::CreateFromStream<TArcTextCtrlObject>(Panel1, stream); break;
-    case tcShape: obj = TCtrlObject::CreateFromStream<TGeometricCtrlObject>(Panel1, stream); break;
-    default: return;
-    }
-    ADDOBJECT(obj);
+    ADDOBJECT(ReadObject(Panel1, stream, typeCode));
 }

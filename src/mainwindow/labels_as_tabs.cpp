@@ -132,6 +132,7 @@ void TForm1::ClearBackgroundFlags()
 
 void TForm1::SetFileName(const QString &name)
 {
-    FileName = ShortString(name);
+    // Kept whole, however long: a name cut short would be saved as another file.
+    FileName = name;
     MenuEntry(QStringLiteral("MenuItem24"))->setEnabled(!FileName.trimmed().isEmpty());
 }

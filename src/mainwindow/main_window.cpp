@@ -204,8 +204,12 @@ void TForm1::Form1OnShow()
     m_caption += QStringLiteral("2.00") + QChar(0x00DF);
     setWindowTitle(m_caption);
 
+    // A name that the system's encoding cannot give back would be read, and
+    // saved, as another file: it is refused rather than changed.
     const QString name = GetCommandLineFile(TApplication::ProgramArguments());
-    if (!name.isEmpty())
+    if (!name.isEmpty() && !TApplication::ArgumentsKeptWhole())
+        Modal::MessageBox(FormatMessage(420, name));
+    else if (!name.isEmpty())
         OpenLabelFile(name);
 
     // A bad palette value still leaves the palette, in place for its side.
@@ -304,7 +308,7 @@ void TForm1::Form1OnClose()
 QString GetCommandLineFile(const QStringList &arguments)
 {
     // The whole tail is one file name, as the system handed it over.
-    QString s = ShortString(arguments.mid(1).join(u' '));
+    QString s = arguments.mid(1).join(u' ');
     if (s.startsWith(u' '))
         s.remove(0, 1);
     if (s.startsWith(u'"'))

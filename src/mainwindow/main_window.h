@@ -97,8 +97,9 @@ public:
     void MenuItem24OnClick(); // save
     void MenuItem25OnClick(); // save as
     void MenuItem27OnClick(); // open
-    // True when the whole file was read.
-    bool OpenLabelFile(const QString &name);
+    // Replaces the document by the design in the file Name once it has been
+    // read whole, after ConfirmDiscard when AskFirst; true when it did.
+    bool OpenLabelFile(const QString &name, bool askFirst = false);
     void CreateObjectFromStream(Stream &stream, int32_t typeCode);
     // Writes the document to Name; raises on failure, leaving the file as it was.
     void WriteDocument(const QString &name);

@@ -4,6 +4,8 @@
 #include "platform/modal.h"
 #include "platform/on_screen.h"
 
+#include <QFile>
+
 namespace {
 
 // What Qt is handed: it keeps the references for the life of the application.
@@ -47,6 +49,19 @@ QStringList TApplication::ProgramArguments()
     for (int i = 0; i < app->m_argc; ++i)
         arguments.append(QString::fromLocal8Bit(app->m_argv[i]));
     return arguments;
+}
+
+bool TApplication::ArgumentsKeptWhole()
+{
+    const auto *app = dynamic_cast<const TApplication *>(QCoreApplication::instance());
+    if (!app)
+        return true;
+    for (int i = 1; i < app->m_argc; ++i) {
+        const QByteArray raw(app->m_argv[i]);
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+            return false;
+    }
+    return true;
 }
 
 void ShowException(const std::exception &e)

@@ -16,6 +16,9 @@ public:
     // The command line as it was handed over, program name first, none of it
     // taken by Qt (and what a caller such as a test runner took out of it).
     static QStringList ProgramArguments();
+    // False when an argument is not in the system's encoding: its text is
+    // then another name than the bytes it came as.
+    static bool ArgumentsKeptWhole();
     // Every event Qt delivers runs inside the guard, so that an exception in a
     // handler is shown and the program goes on.
     bool notify(QObject *receiver, QEvent *event) override;

@@ -51,10 +51,10 @@ bool OpenRegularFile(QFile &file, const QString &name)
     return true;
 }
 
-bool ReadWholeFile(const QString &name, QByteArray &data)
+bool ReadRegularFile(const QString &name, QByteArray &data)
 {
     QFile f;
-    if (!OpenRegularFile(f, FindFileNoCase(name)))
+    if (!OpenRegularFile(f, name))
         return false;
     const qint64 size = f.size();
     if (size < 0 || size > qint64(std::numeric_limits<int>::max()))
@@ -62,3 +62,5 @@ bool ReadWholeFile(const QString &name, QByteArray &data)
     data = f.read(size);
     return f.error() == QFileDevice::NoError && data.size() == size;
 }
+
+bool ReadWholeFile(const QString &name, QByteArray &data) { return ReadRegularFile(FindFileNoCase(name), data); }

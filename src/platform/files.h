@@ -16,6 +16,8 @@ QString FindFileNoCase(const QString &name);
 // was opened is a regular file. File then reads in blocking mode as usual, and
 // File.size() is the size it had when opened.
 bool OpenRegularFile(QFile &file, const QString &name);
-// Reads a whole regular file (found without regard to case), bounded by the
-// size it had once open; false when it is not a regular file or cannot be read.
+// Reads the whole regular file Name (as it stands), bounded by the size it had
+// once open; false when it is not a regular file or cannot be read.
+bool ReadRegularFile(const QString &name, QByteArray &data);
+// The same for a file found without regard to case.
 bool ReadWholeFile(const QString &name, QByteArray &data);

@@ -24,6 +24,7 @@ struct Step
     bool ok = true;
     std::function<void(QDialog &)> handler;
     QFont font = QFont();
+    std::function<void()> whileShown = {};
 };
 
 bool g_scripted = false;
@@ -114,8 +115,11 @@ int MessageBox(const QString &text, Buttons buttons, Kind kind)
     g_messages.append(text);
     if (g_scripted) {
         Step s;
-        if (Take(skMessage, text, s))
+        if (Take(skMessage, text, s)) {
+            if (s.whileShown)
+                s.whileShown();
             return s.answer;
+        }
         return buttons == mbOK ? cmdOK : buttons == mbYesNo ? cmdNo : cmdCancel;
     }
     QMessageBox box(QApplication::activeWindow());
@@ -229,7 +233,10 @@ bool ChooseFont(QWidget *parent, QFont &font)
 void SetScripted(bool on) { g_scripted = on; }
 bool Scripted() { return g_scripted; }
 
-void ExpectMessage(int answer) { g_steps.push_back({skMessage, answer, {}, true, {}}); }
+void ExpectMessage(int answer, std::function<void()> whileShown)
+{
+    g_steps.push_back({skMessage, answer, {}, true, {}, QFont(), std::move(whileShown)});
+}
 void ExpectDialog(std::function<void(QDialog &)> handler)
 {
     g_steps.push_back({skDialog, 0, {}, true, std::move(handler)});

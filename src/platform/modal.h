@@ -41,7 +41,8 @@ bool ChooseFont(QWidget *parent, QFont &font);
 void SetScripted(bool on);
 bool Scripted();
 // Queue the answer of the next message box; the text shown is recorded.
-void ExpectMessage(int answer);
+// WhileShown runs as the box is up, as the events of its own loop would.
+void ExpectMessage(int answer, std::function<void()> whileShown = {});
 // Queue the handling of the next modal run: the dialog is shown (its set-up
 // and show handlers have run) and handed over; the handler closes it with a
 // modal result (a button click or QDialog::done). A dialog still open after

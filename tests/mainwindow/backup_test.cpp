@@ -530,12 +530,13 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
     EXPECT_EQ(ObjectTexts(*w.form).size(), 2);
     EXPECT_TRUE(w.form->Timer1.Running());
 
-    // A backup that is gone while the dialog was open, or that has become a
-    // pipe or a device, is refused at once.
+    // A backup that is gone while the dialog was open, that has become a
+    // pipe or a device, or that is damaged, is refused before the document
+    // is asked about or dropped.
     const QString path = PathOf(BackupList[0]);
     const QString file = QFileInfo(path).fileName();
     const QByteArray bytes = Bytes(path);
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 4; ++kind) {
         Modal::Reset();
         Modal::ExpectDialog([&](QDialog &d) {
             QFile::remove(path);
@@ -543,11 +544,13 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
                 w.dir.MakeFifo(QStringLiteral("Backup/") + file);
             else if (kind == 2)
                 w.dir.LinkToZero(QStringLiteral("Backup/") + file);
+            else if (kind == 3)
+                w.dir.Write(QStringLiteral("Backup/") + file, QByteArray("\x02\x05" "abc"));
             static_cast<TForm12 &>(d).Button1->click();
         });
-        Modal::ExpectMessage(cmdOK);
+        Modal::ExpectMessage(cmdYes);
         w.form->MenuItem58OnClick();
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(404)}) << kind;
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(kind == 3 ? 403 : 404, path)}) << kind;
         EXPECT_EQ(ObjectTexts(*w.form).size(), 2) << kind;
         EXPECT_TRUE(Modified);
         EXPECT_TRUE(w.form->Timer1.Running());

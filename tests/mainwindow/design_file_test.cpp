@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "platform/retained_panel.h"
 #include "platform/tab_set.h"
 #include "window_support.h"
 #include "../objects/objects_support.h"
@@ -119,24 +120,35 @@ TEST(DesignFile, OlderVersionsAndOddTags)
     EXPECT_EQ(w.dir.Read(QStringLiteral("v0.lab")).left(1), QByteArray("\x02"));
 }
 
-TEST(DesignFile, FailuresLeaveASafeDocument)
+TEST(DesignFile, FailuresLeaveTheDocumentAsItWas)
 {
     enum Kind { Missing, Data, Fifo, Zero };
     // A file that ends inside a text line: the title "L2" cut to "L", and the
-    // header cut inside the merge file name.
+    // header cut inside the merge file name. Five bytes of a version 2 header
+    // whose merge file name never ends; a picture's bytes whose header gives
+    // a merge file name, then fails.
     const QByteArray header = Bytes().u8(2).line("").line("").u8(0).data;
-    const struct { const char *name; Kind kind; QByteArray data; int text; bool keepsName; int labels; } cases[] = {
-        {"missing.lab", Missing, {}, 404, true, 1},
-        {"pipe.lab", Fifo, {}, 404, true, 1},
-        {"zero.lab", Zero, {}, 404, true, 1},
-        {"empty.lab", Data, QByteArray(), 403, false, 1},
-        {"header.lab", Data, header, 403, false, 1},
-        {"cut.lab", Data, header + Bytes().i32(3).i32(5).data, 403, false, 1},
-        {"title.lab", Data, header + Bytes().i32(3).i32(5).i32(0).data + "L", 403, false, 1},
-        {"merge.lab", Data, Bytes().u8(2).data + "data.c", 403, false, 1},
+    const QByteArray picture = Bytes().u8(0xFF).line("\xD8\xFF\xE0JFIF").line("HH").u8(1).i32(3).i32(7).data;
+    const struct { const char *name; Kind kind; QByteArray data; int text; } cases[] = {
+        {"missing.lab", Missing, {}, 404},
+        {"pipe.lab", Fifo, {}, 404},
+        {"zero.lab", Zero, {}, 404},
+        {"empty.lab", Data, QByteArray(), 403},
+        {"header.lab", Data, header, 403},
+        {"cut.lab", Data, header + Bytes().i32(3).i32(5).data, 403},
+        {"title.lab", Data, header + Bytes().i32(3).i32(5).i32(0).data + "L", 403},
+        {"merge.lab", Data, Bytes().u8(2).data + "data.c", 403},
+        {"five.lab", Data, QByteArray("\x02\x05" "abc"), 403},
+        {"x.lab", Data, picture, 403},
     };
     for (const auto &c : cases) {
+        // A shown window with a sized label and a document of its own.
         Window w;
+        BuildDocument(*w.form);
+        const QString own = w.dir.Path(QStringLiteral("own.lab"));
+        w.form->SetFileName(own);
+        Modified = true;
+        const QStringList before = Describe(*w.form);
         const QString name = w.dir.Path(QLatin1String(c.name));
         if (c.kind == Data)
             w.dir.Write(QLatin1String(c.name), c.data);
@@ -144,21 +156,76 @@ TEST(DesignFile, FailuresLeaveASafeDocument)
             w.dir.MakeFifo(QLatin1String(c.name));
         else if (c.kind == Zero)
             w.dir.LinkToZero(QLatin1String(c.name));
-        Modal::ExpectMessage(cmdOK);
-        w.form->OpenLabelFile(name);
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(c.text)}) << c.name;
-        EXPECT_EQ(w.form->TabSet1->count(), c.labels) << c.name;
-        EXPECT_EQ(w.form->FileName.isEmpty(), !c.keepsName) << c.name;
-        EXPECT_EQ(w.form->MenuEntry(QStringLiteral("MenuItem24"))->isEnabled(), c.keepsName);
-        EXPECT_NE(w.form->CurrentLabel, nullptr);
+        auto unchanged = [&] {
+            EXPECT_EQ(Describe(*w.form), before) << c.name;
+            EXPECT_NE(w.form->CurrentLabel, nullptr) << c.name;
+            EXPECT_EQ(w.form->FileName, own) << c.name;
+            EXPECT_EQ(MergeFileName, QStringLiteral("data.csv")) << c.name;
+            EXPECT_EQ(MergeFieldNames, QStringLiteral("Name;City")) << c.name;
+            EXPECT_TRUE(MergeHeaderLine) << c.name;
+            EXPECT_TRUE(Modified) << c.name;
+        };
 
-        // File > Open answers the same, at once.
-        Modal::Reset();
+        // File > Open: the surface repaints while the message is up, and
+        // finds the document whole.
+        Modal::ExpectMessage(cmdYes); // discard the changes
         Modal::ExpectFile(name);
-        Modal::ExpectMessage(cmdOK);
+        Modal::ExpectMessage(cmdOK, [&] {
+            QCoreApplication::processEvents();
+            w.form->Panel1->repaint();
+            unchanged();
+        });
         w.form->MenuItem27OnClick();
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(c.text)}) << c.name;
+        EXPECT_EQ(Modal::MessagesShown(), (QStringList{GetText(402), FormatText(c.text, name)})) << c.name;
+        unchanged();
+
+        // Called from the start-up or the restore, the same.
+        Modal::Reset();
+        Modal::ExpectMessage(cmdOK, [&] {
+            QCoreApplication::processEvents();
+            w.form->Panel1->repaint();
+        });
+        EXPECT_FALSE(w.form->OpenLabelFile(name));
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(c.text, name)}) << c.name;
+        unchanged();
+        MergeFileName.clear();
+        MergeFieldNames.clear();
+        MergeHeaderLine = false;
     }
+}
+
+TEST(DesignFile, LongPathsAreKeptWhole)
+{
+    // A path of 263 characters and more: opened, saved and saved as under
+    // that name and no other.
+    Window w;
+    BuildDocument(*w.form);
+    QDir(w.dir.Path()).mkpath(QString(200, u'd'));
+    const QString folder = w.dir.Path(QString(200, u'd')) + u'/';
+    const QString name = folder + QString(263 - folder.size() - 4, u'n') + QStringLiteral(".lab");
+    ASSERT_EQ(name.size(), 263);
+    w.form->WriteDocument(name);
+
+    Modal::ExpectMessage(cmdYes);
+    Modal::ExpectFile(name);
+    w.form->MenuItem27OnClick();
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(402)});
+    EXPECT_EQ(w.form->FileName, name);
+    w.form->ADDTAB();
+    w.form->MenuItem24OnClick();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()});
+    w.form->OpenLabelFile(name);
+    EXPECT_EQ(w.form->TabSet1->count(), 3);
+
+    const QString other = folder + QString(250, u'o') + QStringLiteral(".lab");
+    Modal::ExpectFile(other);
+    w.form->MenuItem25OnClick();
+    EXPECT_EQ(w.form->FileName, other);
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    MergeFileName.clear();
+    MergeFieldNames.clear();
+    MergeHeaderLine = false;
 }
 
 TEST(DesignFile, EveryCharacterComesBack)
@@ -187,9 +254,9 @@ TEST(DesignFile, EveryCharacterComesBack)
     MergeFileName.clear();
     MergeFieldNames.clear();
 
-    // The document's own name keeps 255 whole characters too.
+    // The document's own name is kept whole: cut, it would name another file.
     w.form->SetFileName(smiley.repeated(300));
-    EXPECT_EQ(w.form->FileName, smiley.repeated(255));
+    EXPECT_EQ(w.form->FileName, smiley.repeated(300));
 }
 
 TEST(DesignFile, ReadOnlyFilesOpenAndObjectsBeforeALabelAreKept)

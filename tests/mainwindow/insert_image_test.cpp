@@ -130,7 +130,7 @@ TEST(InsertImage, AWrongByteCountFailsTheRead)
         w.dir.Write(QStringLiteral("bad.lab"), bad);
         Modal::ExpectMessage(cmdOK);
         w.form->OpenLabelFile(w.dir.Path(QStringLiteral("bad.lab")));
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{GetText(403)}) << n;
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(403, w.dir.Path(QStringLiteral("bad.lab")))}) << n;
         EXPECT_TRUE(w.form->FileName.isEmpty());
         Modal::Reset();
     }

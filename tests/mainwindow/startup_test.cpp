@@ -264,9 +264,42 @@ TEST(Startup, CommandLineTailIsOneFileName)
         const QString got = GetCommandLineFile(c.args);
         if (c.file)
             EXPECT_EQ(got, QString::fromUtf8(c.file));
-        else
-            EXPECT_EQ(got.size(), 255);
+        else // kept whole: cut, it would name another file
+            EXPECT_EQ(got, c.args[1]);
     }
+}
+
+TEST(Startup, ANameNotInTheSystemEncodingIsRefused)
+{
+    // Run again as a program of its own, handed the bytes "caf\xE9.lab" that
+    // UTF-8 cannot give back: they are refused by name, never read or saved
+    // as another file.
+    if (qEnvironmentVariableIsSet("TAGORA_RAW_NAME_CHILD")) {
+        ProgramRun run;
+        const QByteArray raw("caf\xE9.lab");
+        TForm1 form;
+        Modal::ExpectMessage(cmdOK);
+        form.show();
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(420, QFile::decodeName(raw))});
+        EXPECT_TRUE(form.FileName.isEmpty());
+        EXPECT_FALSE(form.MenuEntry(QStringLiteral("MenuItem24"))->isEnabled());
+        form.close();
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_RAW_NAME_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("GTEST_FILTER"), QStringLiteral("Startup.ANameNotInTheSystemEncodingIsRefused"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Only a shell hands over bytes that are not text.
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.lab')\""),
+                                            QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 namespace {

@@ -229,7 +229,7 @@ TEST(TextAreaObject, DesignFilesWithTextAreasOpenAndBadCountsAreReported)
         w.dir.Write(QStringLiteral("bad.lab"), bad);
         Modal::ExpectMessage(cmdOK);
         w.form->OpenLabelFile(w.dir.Path(QStringLiteral("bad.lab")));
-        EXPECT_EQ(Modal::MessagesShown().value(0), GetText(403)) << length;
+        EXPECT_EQ(Modal::MessagesShown().value(0), FormatText(403, w.dir.Path(QStringLiteral("bad.lab")))) << length;
         EXPECT_NE(w.form->CurrentLabel, nullptr);
         Modal::Reset();
     }
