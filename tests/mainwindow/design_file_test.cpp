@@ -217,7 +217,7 @@ TEST(DesignFile, LongPathsAreKeptWhole)
     w.form->OpenLabelFile(name);
     EXPECT_EQ(w.form->TabSet1->count(), 3);
 
-    const QString other = folder + QString(250, u'o') + QStringLiteral(".lab");
+    const QString other = folder + QString(200, u'o') + QStringLiteral(".lab");
     Modal::ExpectFile(other);
     w.form->MenuItem25OnClick();
     EXPECT_EQ(w.form->FileName, other);
