@@ -7,6 +7,7 @@
 #include "objects/arc_text_object.h"
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
+#include "objects/view_scope.h"
 #include "platform/application.h"
 #include "platform/painter_canvas.h"
 
@@ -64,10 +65,7 @@ int main(int argc, char **argv)
     QImage image(1280, 1024, QImage::Format_RGB32);
     QPainter painter(&image);
     QPainterCanvas canvas(painter);
-    ScaleX = ScaleY = 1000;
-    OriginX = OriginY = 20;
-    Printing = true;
-    PrinterCanvas = &canvas;
+    const TViewScope view({1000, 1000, 20, 20, &canvas});
     DefaultFontName = QStringLiteral("DejaVu Sans");
 
     for (const QString &size : sizes) {
@@ -85,7 +83,5 @@ int main(int argc, char **argv)
                     DefaultPointSize, DrawTime(*text, image), DrawTime(*area, image), DrawTime(*arc, image),
                     DrawTime(*ring, image));
     }
-    Printing = false;
-    PrinterCanvas = nullptr;
     return 0;
 }

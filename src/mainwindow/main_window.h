@@ -244,10 +244,6 @@ private:
     QString m_caption;
 };
 
-struct TFormCaps;
-// Sets the view transform's origin for the label at a sheet position.
-void PlaceLabel(const TFormCaps &form, uint16_t position);
-
 // The command-line file: the whole argument tail is one file name.
 QString GetCommandLineFile(const QStringList &arguments);
 extern TForm1 *Form1;

@@ -8,12 +8,14 @@
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "objects/view_scope.h"
 #include "platform/exceptions.h"
 #include "platform/modal.h"
 #include "platform/printer.h"
 #include "platform/retained_panel.h"
 #include "platform/tab_set.h"
 #include "printing/print_dialog.h"
+#include "printing/sheet_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,29 +24,6 @@
 #include <cmath>
 
 namespace {
-
-// Where the label of a column or row starts after the sheet's margin: whole
-// millimetres, halves to the even neighbour.
-long double LabelOffset(long double space, long double size, uint32_t index)
-{
-    return std::nearbyintl((space + size) * index);
-}
-
-// Whether the sheet as it is set up lies on the paper of the form. The
-// offsets that PlaceLabel rounds to whole millimetres may put the last label
-// up to half a millimetre further out: that is the rounding, not a label that
-// goes missing, so the exact lengths are what count here.
-bool SheetFitsForm(const TFormCaps &form)
-{
-    // Far below what a sheet's tolerance allows, far above rounding errors.
-    constexpr long double Slack = 0.001L;
-    auto fits = [](long double margin, long double size, long double space, uint16_t count, double paper) {
-        const long double last = margin + (space + size) * (count - 1u);
-        return margin >= 0 && std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
-    };
-    return fits(LeftMargen, Lwidth, HorizonSpace, HNumber, form.Width) &&
-           fits(TopMargen, LHeight, VerticalSpace, VNumber, form.Height);
-}
 
 // Opens the merge data with its field names in Names and puts the reader on
 // the first record to print. Without records a merge print would give one
@@ -67,15 +46,6 @@ bool OpenMergeRecords(QStringList &names)
 }
 
 } // namespace
-
-void PlaceLabel(const TFormCaps &form, uint16_t position)
-{
-    const uint32_t column = (position - 1u) % HNumber, row = (position - 1u) / HNumber;
-    const long double columnOffset = LabelOffset(HorizonSpace, Lwidth, column);
-    const long double rowOffset = LabelOffset(VerticalSpace, LHeight, row);
-    OriginY = RoundToInt(((long double)form.Height - (TopMargen + form.BottomClip + LHeight + rowOffset)) * ScaleY / 100);
-    OriginX = RoundToInt((LeftMargen - form.LeftClip + columnOffset) * ScaleX / 100);
-}
 
 bool TForm1::PrintDone(bool merging) const
 {
@@ -113,7 +83,8 @@ void TForm1::Button2OnClick()
     if (merging && !OpenMergeRecords(fieldNames))
         return;
     TPrinter &printer = Printer();
-    if (!SheetFitsForm(printer.FormCaps()) &&
+    const TSheetLayout sheet = TSheetLayout::Current();
+    if (!SheetFitsForm(sheet, printer.FormCaps()) &&
         Modal::MessageBox(GetText(412), Modal::mbYesNo, Modal::mkWarning) != cmdYes)
         return;
     const QString pdfFile = printer.IsPdfQueue() ? QDir::toNativeSeparators(printer.PdfFileName()) : QString();
@@ -133,8 +104,6 @@ void TForm1::Button2OnClick()
         {
             if (printer.Printing())
                 printer.Abort();
-            Printing = false;
-            PrinterCanvas = nullptr;
             delete FieldNameList;
             FieldNameList = nullptr;
             form.CurrentLabel = static_cast<Tlabeldata *>(form.TabSet1->Object(form.TabSet1->TabIndex()));
@@ -146,15 +115,14 @@ void TForm1::Button2OnClick()
     try {
         RunEnd end{*this, printer};
         const LogSession log;
-        Printing = true;
         const TFormCaps form = printer.FormCaps();
         const long double hres = printer.HorizontalResolution(), vres = printer.VerticalResolution();
-        ScaleX = RoundToInt(hres * 0.001L * 100);
-        ScaleY = RoundToInt(vres * 0.001L * 100);
-        WriteLog(QString::number(ScaleX));
-        WriteLog(QString::number(ScaleY));
+        const int32_t scaleX = RoundToInt(hres * 0.001L * 100), scaleY = RoundToInt(vres * 0.001L * 100);
+        WriteLog(QString::number(scaleX));
+        WriteLog(QString::number(scaleY));
         printer.BeginDoc();
-        PrinterCanvas = &printer.Canvas();
+        // Objects draw on the printer until the run ends; the surface's view comes back then.
+        TViewScope view({scaleX, scaleY, 0, 0, &printer.Canvas()});
         WriteLog(QString::number(HNumber));
         WriteLog(QString::number(VNumber));
         WriteLog(QString::number(PrintCount));
@@ -168,7 +136,8 @@ void TForm1::Button2OnClick()
                 StartPosition = 1;
                 printer.NewPage();
             }
-            PlaceLabel(form, StartPosition);
+            const TLabelOrigin origin = LabelOrigin(sheet, form, StartPosition, scaleX, scaleY);
+            view.MoveOrigin(origin.X, origin.Y);
             if (!currentLabel) {
                 // The ticked labels in turn, in list order, round and round.
                 CurrentLabel = labels.value(ticked[nextTicked], CurrentLabel);

@@ -5,6 +5,7 @@
 #include "mainwindow/main_window.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
+#include "objects/view_scope.h"
 #include "platform/canvas.h"
 #include "platform/retained_panel.h"
 
@@ -73,11 +74,8 @@ void TForm1::DrawLabel()
         const long double sx = (long double)w / (pw - 20), sy = (long double)h / (ph - 20);
         const long double s = sx >= sy ? sx : sy;
         const int32_t dw = RoundToInt(w / s), dh = RoundToInt(h / s);
-        ScaleX = RoundToInt(100 * dw / Lwidth);
-        ScaleY = RoundToInt(100 * dh / LHeight);
         r = {pw / 2 - dw / 2, ph / 2 - dh / 2, pw / 2 + dw / 2, ph / 2 + dh / 2};
-        OriginX = r.Left;
-        OriginY = r.Bottom;
+        TView{RoundToInt(100 * dw / Lwidth), RoundToInt(100 * dh / LHeight), r.Left, r.Bottom}.Apply();
     } else {
         r.Left = OriginX;
         r.Bottom = OriginY;

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
+#include "objects/view_scope.h"
 #include "platform/help.h"
 #include "platform/retained_panel.h"
 #include "platform/tab_set.h"
@@ -13,12 +14,7 @@ namespace {
 // A window whose view is 10 panel pixels per millimetre from the panel's corner.
 struct Editor : Window
 {
-    Editor()
-    {
-        ScaleX = ScaleY = 1000;
-        OriginX = OriginY = 0;
-    }
-    ~Editor() { ScaleX = ScaleY = OriginX = OriginY = 0; }
+    TViewScope view{{1000, 1000}};
     // A text of W by H pixels at (Left, Bottom).
     TTextCtrlObject *Text(int left, int bottom, int w, int h, const QString &text = QStringLiteral("t"))
     {

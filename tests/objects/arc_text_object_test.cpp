@@ -71,21 +71,12 @@ struct PixelView
     QImage img{300, 300, QImage::Format_RGB32};
     QPainter painter{&img};
     QPainterCanvas canvas{painter};
+    TViewScope scope{{1000, 1000, 0, 0, &canvas}};
     explicit PixelView(int pointSize)
     {
         DefaultFontName = QStringLiteral("DejaVu Sans");
         DefaultPointSize = pointSize;
-        ScaleX = ScaleY = 1000;
-        OriginX = OriginY = 0;
-        Printing = true;
-        PrinterCanvas = &canvas;
         canvas.SetFont(TFontDescr().GetFont());
-    }
-    ~PixelView()
-    {
-        Printing = false;
-        PrinterCanvas = nullptr;
-        ScaleX = ScaleY = 0;
     }
 };
 
@@ -561,9 +552,8 @@ TEST(ArcTextObject, ARedrawAfterAChangePlacesTheLettersAsAFreshObjectDoes)
          }},
     };
     for (const auto &c : cases) {
-        RecordingView view(1000, 1000);
         MeasuredCanvas canvas;
-        PrinterCanvas = &canvas;
+        const TViewScope view({1000, 1000, 0, 0, &canvas});
         auto o = MakeArc(QStringLiteral("abc"));
         o->Draw();
         c.change(*o, canvas);

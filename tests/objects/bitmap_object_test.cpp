@@ -235,8 +235,7 @@ TEST(BitmapObject, DrawsItsPictureStretchedToItsRectangle)
     {
         QPainter painter(&device);
         QPainterCanvas canvas(painter);
-        RecordingView view(1000, 1000);
-        PrinterCanvas = &canvas;
+        const TViewScope view({1000, 1000, 0, 0, &canvas});
         std::unique_ptr<TBitmapCtrlObject> o(TBitmapCtrlObject::CreateFromFile(path, nullptr));
         o->X = 1000, o->Y = 500, o->W = 2990, o->H = 990;
         canvas.SetMix(Mix::Invert); // a picture is copied whatever the pen's mix

@@ -19,7 +19,9 @@ TEST(ViewTransform, ConversionsRoundHalvesAwayFromZero)
     o.SetLeft(60);
     EXPECT_EQ(o.X, 1250);
 
-    ScaleX = 100;
+    TView narrow = TView::Current();
+    narrow.ScaleX = 100;
+    const TViewScope scope(narrow);
     const struct { int32_t w, px; } cases[] = {{150, 2}, {-150, -2}, {149, 1}, {250, 3}, {-250, -3}};
     for (const auto &c : cases) {
         o.W = c.w;
@@ -50,7 +52,9 @@ TEST(ViewTransform, ZeroScaleAndHugeValuesAreSafe)
     EXPECT_EQ(o.GetLeft(), 7);
     EXPECT_EQ(o.GetWidth(), 0);
 
-    ScaleX = ScaleY = 100000;
+    TView huge = TView::Current();
+    huge.ScaleX = huge.ScaleY = 100000;
+    const TViewScope scope(huge);
     o.X = INT32_MAX;
     o.W = INT32_MIN;
     EXPECT_EQ(o.GetLeft(), INT32_MAX);

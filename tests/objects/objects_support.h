@@ -2,6 +2,7 @@
 // A view for object tests: objects draw on a recording canvas through the
 // printer's path, with a transform the test sets.
 #include "objects/ctrl_object.h"
+#include "objects/view_scope.h"
 #include "platform/recording_canvas.h"
 
 #include "platform/stream.h"
@@ -11,20 +12,10 @@
 struct RecordingView
 {
     RecordingCanvas canvas;
+    TViewScope scope;
     RecordingView(int32_t scaleX, int32_t scaleY, int32_t originX = 0, int32_t originY = 0)
+        : scope({scaleX, scaleY, originX, originY, &canvas})
     {
-        ScaleX = scaleX;
-        ScaleY = scaleY;
-        OriginX = originX;
-        OriginY = originY;
-        Printing = true;
-        PrinterCanvas = &canvas;
-    }
-    ~RecordingView()
-    {
-        Printing = false;
-        PrinterCanvas = nullptr;
-        ScaleX = ScaleY = OriginX = OriginY = 0;
     }
 };
 

@@ -175,8 +175,7 @@ TEST(ShapeObject, DrawsByPixelsOnThePanel)
     RetainedPanel panel;
     panel.resize(400, 200);
     panel.show();
-    ScaleX = ScaleY = 1000;
-    OriginX = OriginY = 0;
+    const TViewScope view({1000, 1000});
     for (const auto &c : cases) {
         panel.GetCanvas().SetBrushColor(Grey);
         panel.GetCanvas().FillRect({0, 0, 399, 199});
@@ -206,5 +205,4 @@ TEST(ShapeObject, DrawsByPixelsOnThePanel)
                     ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, Grey) << c.kind << " " << x << "," << dy;
             }
     }
-    ScaleX = ScaleY = 0;
 }

@@ -372,8 +372,7 @@ TEST(TextAreaObject, BackgroundAndIndentShowInPixels)
     panel.resize(400, 200);
     panel.show();
     // 4 pixels a millimetre: 12 points are 17 pixels high on the surface.
-    ScaleX = ScaleY = 400;
-    OriginX = OriginY = 0;
+    const TViewScope view({400, 400});
     DefaultFontName = QStringLiteral("DejaVu Sans");
     DefaultPointSize = 12;
     TTextAreaCtrlObject o(&panel);
@@ -423,5 +422,4 @@ TEST(TextAreaObject, BackgroundAndIndentShowInPixels)
     EXPECT_LT(leftmostInk(1), 165);
     EXPECT_GE(leftmostInk(2), 100);
     EXPECT_LT(leftmostInk(2), 105);
-    ScaleX = ScaleY = 0;
 }

@@ -258,8 +258,7 @@ TEST(TextObject, DrawsInkInsideItsRectangleWithCaret)
     RetainedPanel panel;
     panel.resize(400, 200);
     panel.show();
-    ScaleX = ScaleY = 1000;
-    OriginX = OriginY = 0;
+    const TViewScope view({1000, 1000});
     DefaultFontName = QStringLiteral("DejaVu Sans");
     DefaultPointSize = 20;
     TTextCtrlObject o(&panel);
@@ -312,5 +311,4 @@ TEST(TextObject, DrawsInkInsideItsRectangleWithCaret)
         if (qGray(img2.pixel(x, row)) < 128)
             caret = x;
     EXPECT_EQ(caret, 100 + c.TextWidth(smile + smile) + 2);
-    ScaleX = ScaleY = 0;
 }

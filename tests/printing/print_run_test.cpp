@@ -9,6 +9,7 @@
 #include "platform/tab_set.h"
 #include "printing/pdf_support.h"
 #include "printing/print_dialog.h"
+#include "printing/sheet_layout.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -353,29 +354,23 @@ TEST(PrintRun, SheetPositionsRoundAsTheyShould)
     form.Height = 297;
     form.LeftClip = 5;
     form.BottomClip = 5;
-    ScaleX = ScaleY = 1181;
-    LeftMargen = 10;
-    TopMargen = 15;
-    LHeight = 30;
-    HNumber = 4;
-    VNumber = 1;
-    PlaceLabel(form, 1);
-    EXPECT_EQ(OriginX, 59);
-    EXPECT_EQ(OriginY, 2917);
+    TSheetLayout sheet;
+    sheet.LeftMargen = 10;
+    sheet.TopMargen = 15;
+    sheet.LHeight = 30;
+    sheet.HNumber = 4;
+    sheet.VNumber = 1;
+    const TLabelOrigin first = LabelOrigin(sheet, form, 1, 1181, 1181);
+    EXPECT_EQ(first.X, 59);
+    EXPECT_EQ(first.Y, 2917);
     // Column offsets are whole millimetres, halves to even: 0, 52, 105, 158.
-    ScaleX = 100;
-    LeftMargen = 0;
+    sheet.LeftMargen = 0;
     form.LeftClip = 0;
-    Lwidth = 52.5;
-    HorizonSpace = 0;
+    sheet.Lwidth = 52.5;
+    sheet.HorizonSpace = 0;
     const int expected[] = {0, 52, 105, 158};
-    for (int i = 0; i < 4; ++i) {
-        PlaceLabel(form, uint16_t(i + 1));
-        EXPECT_EQ(OriginX, expected[i]) << i;
-    }
-    ScaleX = ScaleY = 0;
-    LeftMargen = TopMargen = LHeight = Lwidth = 0;
-    HNumber = VNumber = 0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(LabelOrigin(sheet, form, uint16_t(i + 1), 100, 1181).X, expected[i]) << i;
 }
 
 TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
