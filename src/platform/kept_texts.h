@@ -51,5 +51,7 @@ public:
 
 private:
     QCache<KeptTextKey, KeptText> m_texts;
-    QCache<size_t, char> m_seen{4096}; // by the keys' hashes
+    // Texts drawn once, by their keys' hashes: the next draw of one keeps it.
+    static constexpr int SeenTexts = 4096;
+    QCache<size_t, char> m_seen{SeenTexts};
 };

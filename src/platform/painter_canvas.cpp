@@ -1,13 +1,8 @@
 #include "platform/painter_canvas.h"
 
-#include "platform/text_codec.h"
-
-#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -15,9 +10,25 @@
 QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype keptBytes)
     : m_painter(painter), m_kept(keptBytes), m_shapedLimit(shapedTexts)
 {
-    // Stretched pictures kept, in kilobytes.
-    m_stretched.setMaxCost(32 * 1024);
 }
+
+namespace {
+
+// Pattern lengths count in pen widths: one pixel on, one off for dots.
+QList<qreal> DashPattern(LineStyle style)
+{
+    switch (style) {
+    case LineStyle::Dot: return {1, 1};
+    case LineStyle::Dash: return {4, 2};
+    default: return {};
+    }
+}
+
+// An arc is drawn as a polyline of at least this many pieces and at most
+// the other.
+constexpr int MinArcPieces = 8, MaxArcPieces = 4096;
+
+} // namespace
 
 void QPainterCanvas::SetCharDirection(int dx, int dy)
 {
@@ -136,11 +147,8 @@ QPainterPath QPainterCanvas::Segment(int x1, int y1, int x2, int y2) const
 void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
 {
     QPen pen(QColor(), std::max(1, m_penWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    // Pattern lengths count in pen widths: one pixel on, one off for dots.
-    if (m_lineStyle == LineStyle::Dot)
-        pen.setDashPattern({1, 1});
-    else if (m_lineStyle == LineStyle::Dash)
-        pen.setDashPattern({4, 2});
+    if (m_lineStyle != LineStyle::Solid)
+        pen.setDashPattern(DashPattern(m_lineStyle));
     if (m_area) {
         AddToArea([pen, path] { return QPainterPathStroker(pen).createStroke(path); }, x, y);
         return;
@@ -224,286 +232,6 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
     StrokePath(Segment(x1, y1, x2, y2), x1, y1);
 }
 
-QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
-{
-    const QPaintDevice *device = m_painter.device();
-    const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
-        m_shapes.clear();
-        m_shapedCount = 0;
-        if (dpi != m_shapesDpi)
-            m_kept.Clear();
-        m_shapesDpi = dpi;
-        m_lastShapes = nullptr;
-    }
-    if (m_lastShapes && m_lastFont == m_font)
-        return *m_lastShapes;
-    std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
-    if (!font) {
-        font = std::make_shared<ShapedFont>();
-        const QFontMetrics fm(m_font, m_painter.device());
-        font->Height = fm.height();
-        font->Descent = fm.descent();
-        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit));
-    }
-    m_lastFont = m_font;
-    m_lastShapes = font.get();
-    return *font;
-}
-
-QRectF QPainterCanvas::GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const
-{
-    const auto key = std::make_pair(font, glyph);
-    if (auto it = kept.constFind(key); it != kept.cend())
-        return *it;
-    // Pixels take what a glyph's box in whole pixels holds; a vector device
-    // draws the outline itself.
-    const QRectF ink = CanInvert() ? font.boundingRect(glyph) : font.pathForGlyph(glyph).boundingRect();
-    kept.insert(key, ink);
-    return ink;
-}
-
-QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const
-{
-    // One line laid out as QPainter::drawText lays it out: the same glyphs
-    // at the same places, and as wide as QFontMetrics measures it.
-    QTextLayout layout(text, m_font, m_painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    option.setTextDirection(m_painter.layoutDirection());
-    layout.setTextOption(option);
-    // Kept through endLayout, or the glyph runs would shape the text again.
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    width = qRound(line.horizontalAdvance());
-    auto *shaped = new ShapedGlyphs;
-    shaped->Runs = layout.glyphRuns();
-    for (QGlyphRun &run : shaped->Runs) {
-        QList<QPointF> at = run.positions();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QRawFont font = run.rawFont();
-        for (qsizetype i = 0; i < at.size(); ++i) {
-            at[i].ry() -= line.ascent();
-            shaped->Ink |= GlyphInk(ink, font, glyphs[i]).translated(at[i]);
-        }
-        run.setPositions(at);
-    }
-    return shaped;
-}
-
-bool QPainterCanvas::PlainText(const QString &text) const
-{
-    // A text with the separator of variants draws its first variant only,
-    // and decorations are drawn as long as the text item Qt makes.
-    return !m_font.underline() && !m_font.overline() && !m_font.strikeOut() && !text.contains(QChar(0x9C));
-}
-
-QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
-{
-    if (!PlainText(text))
-        return nullptr;
-    if (ShapedGlyphs *kept = font.Glyphs.object(text))
-        return kept;
-    int width = 0;
-    ShapedGlyphs *shaped = Shape(text, width, font.GlyphInk);
-    if (!font.Widths.contains(text)) {
-        font.Widths.insert(text, width);
-        ++m_shapedCount;
-    }
-    font.Glyphs.insert(text, shaped);
-    return shaped;
-}
-
-void QPainterCanvas::TextOut(int x, int y, const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    const bool upright = m_dirX > 0 && m_dirY == 0;
-    const bool shaped = upright || m_charMode == 2;
-    ShapedFont &font = Shapes();
-    // A kept text is looked up before its glyphs, which may have been
-    // dropped while its pixels were kept.
-    const KeptText *kept = nullptr;
-    ShapedGlyphs *glyphs = nullptr;
-    if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
-        const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
-        kept = m_kept.Find(key);
-        if (!kept && m_kept.SeenBefore(key) && (glyphs = Glyphs(font, text)))
-            kept = Keep(font, *glyphs, key);
-    }
-    if (!kept && !glyphs && shaped)
-        glyphs = Glyphs(font, text);
-    // Qt draws at the baseline; the canvas point is the bottom of the cell.
-    const QPointF origin(x, DeviceHeight() - y - font.Descent);
-    // Worked out only where it is needed: a text kept as pixels is copied
-    // without it.
-    const auto turn = [&] { return Turn() * QTransform::fromTranslate(origin.x(), origin.y()); };
-    // A text that lies inside the clip box needs no clip: a vector device
-    // writes none, and it is one clip change less for a window. A pixel
-    // takes any glyph that touches it, smoothed or placed between pixels;
-    // a vector device shows nothing finer than half its unit. Kept pixels
-    // are cut to the box instead, which changes no clip either.
-    const std::optional<TRect> clip = m_clip;
-    QRect at, part;
-    if (kept) {
-        at = QRect(origin.toPoint() + kept->Corner, kept->Pixels.size());
-        part = m_clip ? (at & ToQt(*m_clip)) : at;
-        m_clip.reset();
-    } else if (glyphs && m_clip) {
-        const QRectF ink = turn().mapRect(glyphs->Ink);
-        const QRectF box = ToQt(*m_clip);
-        if (CanInvert() ? box.contains(ink.adjusted(-1, -1, 1, 1).toAlignedRect()) : box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink))
-            m_clip.reset();
-    }
-    auto c = Prepare(m_penColor, x, y);
-    m_clip = clip;
-    if (!c)
-        return;
-    if (kept) {
-        if (!part.isEmpty())
-            m_painter.drawImage(part.topLeft(), kept->Pixels, part.translated(-at.topLeft()));
-        Drawn();
-        return;
-    }
-    // Text takes only the colour of the pen: the rest stays for the figures
-    // around it, which a vector device then need not write again.
-    QPen pen = m_painter.pen();
-    pen.setColor(*c);
-    if (pen.style() == Qt::NoPen)
-        pen.setStyle(Qt::SolidLine);
-    if (pen != m_painter.pen())
-        m_painter.setPen(pen);
-    if (!glyphs)
-        m_painter.setFont(m_font);
-    if (glyphs) {
-        // No transform for upright text, so that the next call need not undo one.
-        if (!upright)
-            m_painter.setTransform(turn());
-        for (const QGlyphRun &run : glyphs->Runs)
-            m_painter.drawGlyphRun(upright ? origin : QPointF(0, 0), run);
-    } else if (upright) {
-        m_painter.drawText(origin, text);
-    } else if (m_charMode == 2) {
-        m_painter.setTransform(turn());
-        m_painter.drawText(QPointF(0, 0), text);
-    } else {
-        // Upright characters, each one advancing along the direction.
-        const QFontMetricsF fm(m_font, m_painter.device());
-        const double length = std::hypot(double(m_dirX), double(m_dirY));
-        const QPointF step(m_dirX / length, -m_dirY / length);
-        double advance = 0;
-        for (qsizetype i = 0; i < text.size(); i += CharacterUnits(text, i)) {
-            const QString ch = text.mid(i, CharacterUnits(text, i));
-            m_painter.drawText(origin + step * advance, ch);
-            advance += fm.horizontalAdvance(ch);
-        }
-    }
-    Drawn();
-}
-
-QTransform QPainterCanvas::Turn() const
-{
-    QTransform turn;
-    if (m_dirX <= 0 || m_dirY != 0)
-        turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
-    return turn;
-}
-
-QImage QPainterCanvas::GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color,
-                                  const QColor &ground, QImage::Format format) const
-{
-    QImage image(box.size(), format);
-    const QPaintDevice *device = m_painter.device();
-    image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
-    image.fill(ground);
-    QPainter p(&image);
-    // The hints the canvas draws text with.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setPen(color);
-    p.setTransform(Turn() * QTransform::fromTranslate(-box.left(), -box.top()));
-    for (const QGlyphRun &run : glyphs.Runs)
-        p.drawGlyphRun(QPointF(0, 0), run);
-    return image;
-}
-
-namespace {
-
-// No colour channel of two images of one size and format lies more than a
-// level apart.
-bool Alike(const QImage &a, const QImage &b)
-{
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (p[x] != q[x]
-                && (std::abs(qRed(p[x]) - qRed(q[x])) > 1 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 1
-                    || std::abs(qBlue(p[x]) - qBlue(q[x])) > 1))
-                return false;
-    }
-    return true;
-}
-
-} // namespace
-
-const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
-{
-    // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
-    // that the pixels are the same.
-    const QRect box = Turn().mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
-    if (qsizetype(box.width()) * box.height() * 4 > MaxKeptTextBytes)
-        return nullptr;
-    const QColor color = QColor::fromRgb(key.Color);
-    KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
-    // Some faces are blended onto an opaque surface otherwise than onto a
-    // transparent one, to a look that copying cannot give. The pixels are
-    // checked against the glyphs drawn in place over a ground far from the
-    // colour in every channel, where any such blending shows; a font that
-    // fails once is drawn in place from then on.
-    const QPaintDevice *device = m_painter.device();
-    const QImage::Format format = device->devType() == QInternal::Image && !static_cast<const QImage *>(device)->hasAlphaChannel()
-                                      ? static_cast<const QImage *>(device)->format()
-                                      : QImage::Format_RGB32;
-    const QColor ground(color.red() < 128 ? 255 : 0, color.green() < 128 ? 255 : 0, color.blue() < 128 ? 255 : 0);
-    QImage copied(box.size(), format);
-    copied.fill(ground);
-    QPainter(&copied).drawImage(0, 0, kept.Pixels);
-    if (!Alike(copied, GlyphImage(glyphs, box, color, ground, format))) {
-        font.Inexact = true;
-        return nullptr;
-    }
-    return m_kept.Keep(key, std::move(kept));
-}
-
-int QPainterCanvas::TextWidth(const QString &text)
-{
-    ShapedFont &font = Shapes();
-    if (auto kept = font.Widths.constFind(text); kept != font.Widths.cend())
-        return *kept;
-    int width = 0;
-    if (!PlainText(text)) {
-        width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
-    } else {
-        // Measured by shaping it for drawing: a text is measured before it
-        // is drawn, and then drawn without shaping it again.
-        font.Glyphs.insert(text, Shape(text, width, font.GlyphInk));
-    }
-    font.Widths.insert(text, width);
-    ++m_shapedCount;
-    return width;
-}
-
-int QPainterCanvas::TextHeight(const QString &)
-{
-    return Shapes().Height;
-}
-
 void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join, Qt::PenCapStyle cap)
 {
     if (m_tracing) {
@@ -560,39 +288,6 @@ void AddBand(QPainterPath &area, const QPainterPath &band)
 }
 
 } // namespace
-
-std::vector<std::pair<QPoint, QImage>> QPainterCanvas::Pieces(const QImage &filled, const QPoint &corner)
-{
-    // A ring's box is mostly the hole inside it: the pixels are kept in
-    // strips of rows, each cut to the runs of columns that hold any, so that
-    // a copy blends little more than the area itself.
-    constexpr int Rows = 16, Gap = 32;
-    std::vector<std::pair<QPoint, QImage>> pieces;
-    std::vector<char> used(size_t(filled.width()));
-    for (int top = 0; top < filled.height(); top += Rows) {
-        const int rows = std::min(Rows, filled.height() - top);
-        std::fill(used.begin(), used.end(), 0);
-        for (int y = top; y < top + rows; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(filled.constScanLine(y));
-            for (int x = 0; x < filled.width(); ++x)
-                used[size_t(x)] |= qAlpha(line[x]) != 0;
-        }
-        for (int x = 0; x < filled.width();) {
-            if (!used[size_t(x)]) {
-                ++x;
-                continue;
-            }
-            // A run ends where Gap columns in a row hold nothing.
-            const int start = x;
-            int last = x;
-            for (; x < filled.width() && x - last <= Gap; ++x)
-                if (used[size_t(x)])
-                    last = x;
-            pieces.emplace_back(corner + QPoint(start, top), filled.copy(start, top, last - start + 1, rows));
-        }
-    }
-    return pieces;
-}
 
 void QPainterCanvas::FillArea()
 {
@@ -675,10 +370,8 @@ QPainterPath QPainterCanvas::Band(const QPainterPath &corners, int w, Qt::PenJoi
     band.setCurveThreshold(0.01);
     band.setCapStyle(cap);
     band.setJoinStyle(join);
-    if (m_lineStyle == LineStyle::Dot)
-        band.setDashPattern(QList<qreal>{1, 1});
-    else if (m_lineStyle == LineStyle::Dash)
-        band.setDashPattern(QList<qreal>{4, 2});
+    if (m_lineStyle != LineStyle::Solid)
+        band.setDashPattern(DashPattern(m_lineStyle));
     return band.createStroke(corners.translated(w / 2.0, -w / 2.0));
 }
 
@@ -811,7 +504,7 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
     // A polyline fine enough (about two pixels a piece) that no pixel of the
     // curve is missed; negative radii mirror it as the formula does.
     const double reach = std::max(std::abs(rx), std::abs(ry));
-    const int pieces = std::clamp(int(std::ceil(std::abs(sweep) / 180.0 * M_PI * reach / 2)), 8, 4096);
+    const int pieces = std::clamp(int(std::ceil(std::abs(sweep) / 180.0 * M_PI * reach / 2)), MinArcPieces, MaxArcPieces);
     const QPointF centre = QtPoint(cx, cy);
     QPainterPath arc;
     for (int i = 0; i <= pieces; ++i) {
@@ -857,35 +550,9 @@ void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)
     const QRect target = ToQt(r);
     // A vector device keeps the picture as it is; pixels take it stretched
     // once, which samples the same source pixels for each target pixel.
-    if (CanInvert() && qint64(target.width()) * target.height() <= 1024 * 1024)
+    if (CanInvert() && qint64(target.width()) * target.height() <= MaxStretchedPixels)
         m_painter.drawImage(target.topLeft(), Stretched(image, target.size()));
     else
         m_painter.drawImage(target, image);
     Drawn();
-}
-
-const QImage &QPainterCanvas::Stretched(const QImage &image, const QSize &size)
-{
-    // A small picture is known by its pixels, so that the same picture in
-    // many objects is stretched once; a large one by its data, whose key
-    // changes with every change of the picture and is never given again.
-    const bool small = image.sizeInBytes() <= 16 * 1024;
-    const qint64 id = small ? qint64(qHashMulti(0, image.width(), image.height(), int(image.format()),
-                                                 qHashBits(image.constBits(), size_t(image.sizeInBytes()))))
-                            : image.cacheKey();
-    const auto key = std::make_pair(id, qint64(size.width()) << 32 | size.height());
-    if (StretchedPicture *kept = m_stretched.object(key); kept && (!small || kept->Source == image))
-        return kept->Stretched;
-    auto *picture = new StretchedPicture;
-    if (small)
-        picture->Source = image;
-    picture->Stretched = QImage(size, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    picture->Stretched.fill(Qt::transparent);
-    QPainter stretch(&picture->Stretched);
-    stretch.setCompositionMode(QPainter::CompositionMode_Source);
-    stretch.drawImage(QRect(QPoint(0, 0), size), image);
-    stretch.end();
-    const QImage &stretched = picture->Stretched;
-    m_stretched.insert(key, picture, (stretched.sizeInBytes() + picture->Source.sizeInBytes()) / 1024 + 1);
-    return stretched;
 }

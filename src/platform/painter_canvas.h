@@ -53,9 +53,15 @@ class QPainter;
 class QPainterCanvas : public Canvas
 {
 public:
+    // As many texts shaped as a surface of many objects draws in one
+    // repaint, and texts as pixels up to a bound that a window affords.
+    static constexpr int DefaultShapedTexts = 1 << 16;
+    static constexpr qsizetype DefaultKeptBytes = 48 << 20;
+
     // At most shapedTexts texts are kept shaped, and texts are kept as
     // pixels up to keptBytes.
-    explicit QPainterCanvas(QPainter &painter, int shapedTexts = 1 << 16, qsizetype keptBytes = 48 << 20);
+    explicit QPainterCanvas(QPainter &painter, int shapedTexts = DefaultShapedTexts,
+                            qsizetype keptBytes = DefaultKeptBytes);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -204,8 +210,10 @@ private:
     // The pixels of a filled area in pieces that leave out most of what it
     // does not cover, their corners from corner.
     static std::vector<std::pair<QPoint, QImage>> Pieces(const QImage &filled, const QPoint &corner);
-    QCache<QByteArray, KeptArea> m_keptAreas{16 << 20};
-    QCache<size_t, char> m_seenAreas{256}; // the areas filled before, by their keys' hashes
+    static constexpr qsizetype KeptAreaBytes = 16 << 20;
+    static constexpr int SeenAreas = 256;
+    QCache<QByteArray, KeptArea> m_keptAreas{KeptAreaBytes};
+    QCache<size_t, char> m_seenAreas{SeenAreas}; // the areas filled before, by their keys' hashes
     bool m_arcOpen = false; // the path's last figure is an arc that the next one continues
     QPoint m_pathStart; // canvas point where the path's first figure starts
     // The band of the last ellipse about its centre, by radii, pen width and line style.
@@ -228,7 +236,13 @@ private:
         QImage Stretched;
     };
     const QImage &Stretched(const QImage &image, const QSize &size);
-    QCache<std::pair<qint64, qint64>, StretchedPicture> m_stretched; // by picture and (width, height)
+    // Stretched pictures kept, in kilobytes; a picture up to SmallPicture
+    // bytes is known by its pixels; one stretched to more than
+    // MaxStretchedPixels is drawn scaled each time instead.
+    static constexpr int StretchedKilobytes = 32 * 1024;
+    static constexpr qsizetype SmallPicture = 16 * 1024;
+    static constexpr qint64 MaxStretchedPixels = 1024 * 1024;
+    QCache<std::pair<qint64, qint64>, StretchedPicture> m_stretched{StretchedKilobytes}; // by picture and (width, height)
     QHash<QFont, std::shared_ptr<ShapedFont>> m_shapes;
     // The font of the last call and its shapes: most calls draw in the font
     // of the one before.

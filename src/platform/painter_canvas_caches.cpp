@@ -1,0 +1,224 @@
+// What the painter canvas keeps between calls: texts shaped per font, texts
+// and areas as pixels, pictures as stretched.
+#include "platform/painter_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
+{
+    const QPaintDevice *device = m_painter.device();
+    const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
+    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
+        m_shapes.clear();
+        m_shapedCount = 0;
+        if (dpi != m_shapesDpi)
+            m_kept.Clear();
+        m_shapesDpi = dpi;
+        m_lastShapes = nullptr;
+    }
+    if (m_lastShapes && m_lastFont == m_font)
+        return *m_lastShapes;
+    std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
+    if (!font) {
+        font = std::make_shared<ShapedFont>();
+        const QFontMetrics fm(m_font, m_painter.device());
+        font->Height = fm.height();
+        font->Descent = fm.descent();
+        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit));
+    }
+    m_lastFont = m_font;
+    m_lastShapes = font.get();
+    return *font;
+}
+
+QRectF QPainterCanvas::GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const
+{
+    const auto key = std::make_pair(font, glyph);
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    // Pixels take what a glyph's box in whole pixels holds; a vector device
+    // draws the outline itself.
+    const QRectF ink = CanInvert() ? font.boundingRect(glyph) : font.pathForGlyph(glyph).boundingRect();
+    kept.insert(key, ink);
+    return ink;
+}
+
+QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const
+{
+    // One line laid out as QPainter::drawText lays it out: the same glyphs
+    // at the same places, and as wide as QFontMetrics measures it.
+    QTextLayout layout(text, m_font, m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(m_painter.layoutDirection());
+    layout.setTextOption(option);
+    // Kept through endLayout, or the glyph runs would shape the text again.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    width = qRound(line.horizontalAdvance());
+    auto *shaped = new ShapedGlyphs;
+    shaped->Runs = layout.glyphRuns();
+    for (QGlyphRun &run : shaped->Runs) {
+        QList<QPointF> at = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            at[i].ry() -= line.ascent();
+            shaped->Ink |= GlyphInk(ink, font, glyphs[i]).translated(at[i]);
+        }
+        run.setPositions(at);
+    }
+    return shaped;
+}
+
+QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
+{
+    if (!PlainText(text))
+        return nullptr;
+    if (ShapedGlyphs *kept = font.Glyphs.object(text))
+        return kept;
+    int width = 0;
+    ShapedGlyphs *shaped = Shape(text, width, font.GlyphInk);
+    if (!font.Widths.contains(text)) {
+        font.Widths.insert(text, width);
+        ++m_shapedCount;
+    }
+    font.Glyphs.insert(text, shaped);
+    return shaped;
+}
+
+QImage QPainterCanvas::GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color,
+                                  const QColor &ground, QImage::Format format) const
+{
+    QImage image(box.size(), format);
+    const QPaintDevice *device = m_painter.device();
+    image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    image.fill(ground);
+    QPainter p(&image);
+    // The hints the canvas draws text with.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(color);
+    p.setTransform(Turn() * QTransform::fromTranslate(-box.left(), -box.top()));
+    for (const QGlyphRun &run : glyphs.Runs)
+        p.drawGlyphRun(QPointF(0, 0), run);
+    return image;
+}
+
+namespace {
+
+// No colour channel of two images of one size and format lies more than a
+// level apart.
+bool Alike(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]
+                && (std::abs(qRed(p[x]) - qRed(q[x])) > 1 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 1
+                    || std::abs(qBlue(p[x]) - qBlue(q[x])) > 1))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
+{
+    // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
+    // that the pixels are the same.
+    const QRect box = Turn().mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qsizetype(box.width()) * box.height() * 4 > MaxKeptTextBytes)
+        return nullptr;
+    const QColor color = QColor::fromRgb(key.Color);
+    KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    // Some faces are blended onto an opaque surface otherwise than onto a
+    // transparent one, to a look that copying cannot give. The pixels are
+    // checked against the glyphs drawn in place over a ground far from the
+    // colour in every channel, where any such blending shows; a font that
+    // fails once is drawn in place from then on.
+    const QPaintDevice *device = m_painter.device();
+    const QImage::Format format = device->devType() == QInternal::Image && !static_cast<const QImage *>(device)->hasAlphaChannel()
+                                      ? static_cast<const QImage *>(device)->format()
+                                      : QImage::Format_RGB32;
+    const QColor ground(color.red() < 128 ? 255 : 0, color.green() < 128 ? 255 : 0, color.blue() < 128 ? 255 : 0);
+    QImage copied(box.size(), format);
+    copied.fill(ground);
+    QPainter(&copied).drawImage(0, 0, kept.Pixels);
+    if (!Alike(copied, GlyphImage(glyphs, box, color, ground, format))) {
+        font.Inexact = true;
+        return nullptr;
+    }
+    return m_kept.Keep(key, std::move(kept));
+}
+
+std::vector<std::pair<QPoint, QImage>> QPainterCanvas::Pieces(const QImage &filled, const QPoint &corner)
+{
+    // A ring's box is mostly the hole inside it: the pixels are kept in
+    // strips of rows, each cut to the runs of columns that hold any, so that
+    // a copy blends little more than the area itself.
+    constexpr int Rows = 16, Gap = 32;
+    std::vector<std::pair<QPoint, QImage>> pieces;
+    std::vector<char> used(size_t(filled.width()));
+    for (int top = 0; top < filled.height(); top += Rows) {
+        const int rows = std::min(Rows, filled.height() - top);
+        std::fill(used.begin(), used.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(filled.constScanLine(y));
+            for (int x = 0; x < filled.width(); ++x)
+                used[size_t(x)] |= qAlpha(line[x]) != 0;
+        }
+        for (int x = 0; x < filled.width();) {
+            if (!used[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            // A run ends where Gap columns in a row hold nothing.
+            const int start = x;
+            int last = x;
+            for (; x < filled.width() && x - last <= Gap; ++x)
+                if (used[size_t(x)])
+                    last = x;
+            pieces.emplace_back(corner + QPoint(start, top), filled.copy(start, top, last - start + 1, rows));
+        }
+    }
+    return pieces;
+}
+
+const QImage &QPainterCanvas::Stretched(const QImage &image, const QSize &size)
+{
+    // A small picture is known by its pixels, so that the same picture in
+    // many objects is stretched once; a large one by its data, whose key
+    // changes with every change of the picture and is never given again.
+    const bool small = image.sizeInBytes() <= SmallPicture;
+    const qint64 id = small ? qint64(qHashMulti(0, image.width(), image.height(), int(image.format()),
+                                                 qHashBits(image.constBits(), size_t(image.sizeInBytes()))))
+                            : image.cacheKey();
+    const auto key = std::make_pair(id, qint64(size.width()) << 32 | size.height());
+    if (StretchedPicture *kept = m_stretched.object(key); kept && (!small || kept->Source == image))
+        return kept->Stretched;
+    auto *picture = new StretchedPicture;
+    if (small)
+        picture->Source = image;
+    picture->Stretched = QImage(size, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    picture->Stretched.fill(Qt::transparent);
+    QPainter stretch(&picture->Stretched);
+    stretch.setCompositionMode(QPainter::CompositionMode_Source);
+    stretch.drawImage(QRect(QPoint(0, 0), size), image);
+    stretch.end();
+    const QImage &stretched = picture->Stretched;
+    m_stretched.insert(key, picture, (stretched.sizeInBytes() + picture->Source.sizeInBytes()) / 1024 + 1);
+    return stretched;
+}
