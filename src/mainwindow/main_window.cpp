@@ -208,7 +208,7 @@ void TForm1::Form1OnShow()
     // saved, as another file: it is refused rather than changed.
     const QString name = GetCommandLineFile(TApplication::ProgramArguments());
     if (!name.isEmpty() && !TApplication::ArgumentsKeptWhole())
-        Modal::MessageBox(FormatMessage(420, name));
+        Modal::MessageBox(FormatMessage(416, name));
     else if (!name.isEmpty())
         OpenLabelFile(name);
 

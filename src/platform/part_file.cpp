@@ -123,12 +123,15 @@ bool PartFile::Open()
     Discard();
     m_error.clear();
     const QFileInfo info(m_target);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX.part"));
+    // The part's name must fit where the target's does: a name near the
+    // longest the system allows is cut, since only its folder matters.
+    static const QByteArray Suffix = QByteArrayLiteral(".XXXXXX.part");
+    const QByteArray base = QFile::encodeName(info.fileName()).left(NAME_MAX - 1 - Suffix.size());
+    QByteArray name = QFile::encodeName(info.absolutePath()) + "/." + base + Suffix;
     const int fd = ::mkstemps(name.data(), 5);
     if (fd < 0)
         return Fail(SystemError(errno));
-    m_part = QFile::decodeName(name);
+    m_part = name;
     m_device = std::make_unique<Sink>(fd);
     if (::fchmod(fd, TargetMode(m_target)) != 0)
         return Fail(SystemError(errno));
@@ -168,7 +171,7 @@ bool PartFile::Commit(QByteArrayView trailer)
         return Fail(SystemError(errno));
     if (!file.Close())
         return Fail(file.Failure());
-    if (std::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_target).constData()) != 0)
+    if (std::rename(m_part.constData(), QFile::encodeName(m_target).constData()) != 0)
         return Fail(SystemError(errno));
     m_part.clear();
     m_device.reset();
@@ -186,7 +189,7 @@ void PartFile::Discard()
 {
     m_device.reset();
     if (!m_part.isEmpty())
-        ::unlink(QFile::encodeName(m_part).constData());
+        ::unlink(m_part.constData());
     m_part.clear();
 }
 

@@ -37,7 +37,7 @@ private:
 
     class Sink;
     QString m_target;
-    QString m_part;
+    QByteArray m_part; // as the system names it, which a cut name need not decode
     QString m_error;
     std::unique_ptr<Sink> m_device;
 };

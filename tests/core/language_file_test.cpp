@@ -12,16 +12,21 @@ TEST(LanguageFile, HoldsEveryTextNumberTheCodeUses)
     ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(lng.readAll());
     QSet<QString> known;
+    QStringList twice; // a number given two texts shows only one of them
     for (const QString &line : text.split(u'\n')) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && !line.mid(eq + 1).trimmed().isEmpty())
+        if (eq > 0 && !line.mid(eq + 1).trimmed().isEmpty()) {
+            if (known.contains(line.left(eq)))
+                twice << line.left(eq);
             known.insert(line.left(eq));
+        }
     }
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(known.contains(QStringLiteral("README")));
     EXPECT_TRUE(known.contains(QStringLiteral("language")));
 
-    // Text numbers appear as GetText(n), FormatText(n, ...), PlatformText(n) and "%n" references.
-    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText|PlatformText)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
+    // Text numbers appear as GetText(n), FormatText(n, ...), FormatMessage(n, ...), PlatformText(n) and "%n" references.
+    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText|FormatMessage|PlatformText)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
     QStringList missing;
     QDirIterator it(QStringLiteral(TAGORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);

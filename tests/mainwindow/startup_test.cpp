@@ -280,7 +280,7 @@ TEST(Startup, ANameNotInTheSystemEncodingIsRefused)
         TForm1 form;
         Modal::ExpectMessage(cmdOK);
         form.show();
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(420, QFile::decodeName(raw))});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(416, QFile::decodeName(raw))});
         EXPECT_TRUE(form.FileName.isEmpty());
         EXPECT_FALSE(form.MenuEntry(QStringLiteral("MenuItem24"))->isEnabled());
         form.close();

@@ -19,6 +19,20 @@ TEST(PartFile, AWholeWriteReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.dat"});
 }
 
+TEST(PartFile, ANameAsLongAsTheSystemAllowsIsWrittenUnderThatName)
+{
+    // The part file beside it cannot carry its whole name and more.
+    ScratchDir dir;
+    for (const QString &name : {QString(255, u'n'), QString(127, u'\u00E9') + u'x'}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        QString cause;
+        EXPECT_TRUE(WriteWholeFile(dir.Path(name), "whole", cause)) << cause.toStdString();
+        EXPECT_EQ(dir.Read(name), QByteArray("whole"));
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(dir.Path(name));
+    }
+}
+
 TEST(PartFile, OnAFullDiskTheOldFileStaysAndTheCauseIsTheSystems)
 {
     ScratchDir dir;
