@@ -168,6 +168,10 @@ private:
     // The pixels of a text in the canvas direction and colour, kept now;
     // none for a text too large or a font whose pixels would not be the same.
     const KeptText *Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key);
+    // The box a text's kept pixels cover about its origin, and the bytes
+    // they take in a colour.
+    QRect KeptBox(const ShapedGlyphs &glyphs) const;
+    static qsizetype KeptPixelBytes(const QRect &box, QRgb color);
     // The glyphs drawn in place on an image of the box around them, in
     // colour over ground.
     QImage GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color, const QColor &ground,

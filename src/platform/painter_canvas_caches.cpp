@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
 {
@@ -121,10 +122,14 @@ namespace {
 // level apart.
 bool Alike(const QImage &a, const QImage &b)
 {
-    for (int y = 0; y < a.height(); ++y) {
+    const int width = a.width(), height = a.height();
+    const size_t row = size_t(width) * sizeof(QRgb);
+    for (int y = 0; y < height; ++y) {
         const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
+        if (std::memcmp(p, q, row) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
             if (p[x] != q[x]
                 && (std::abs(qRed(p[x]) - qRed(q[x])) > 1 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 1
                     || std::abs(qBlue(p[x]) - qBlue(q[x])) > 1))
@@ -133,22 +138,41 @@ bool Alike(const QImage &a, const QImage &b)
     return true;
 }
 
+// Black text over transparency is its coverage alone: kept as that, it
+// takes a quarter of the bytes, and Qt copies it as the same pixels.
+bool OfCoverage(QRgb color) { return qRed(color) == 0 && qGreen(color) == 0 && qBlue(color) == 0; }
+
 } // namespace
+
+QRect QPainterCanvas::KeptBox(const ShapedGlyphs &glyphs) const
+{
+    return Turn().mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+qsizetype QPainterCanvas::KeptPixelBytes(const QRect &box, QRgb color)
+{
+    return qsizetype(box.width()) * box.height() * (OfCoverage(color) ? 1 : 4);
+}
 
 const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
 {
     // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
     // that the pixels are the same.
-    const QRect box = Turn().mapRect(glyphs.Ink).toAlignedRect().adjusted(-1, -1, 1, 1);
-    if (qsizetype(box.width()) * box.height() * 4 > MaxKeptTextBytes)
+    const QRect box = KeptBox(glyphs);
+    if (KeptPixelBytes(box, key.Color) > MaxKeptTextBytes)
         return nullptr;
     const QColor color = QColor::fromRgb(key.Color);
     KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    if (OfCoverage(key.Color)) {
+        QImage coverage = kept.Pixels.convertToFormat(QImage::Format_Alpha8);
+        if (coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied) == kept.Pixels)
+            kept.Pixels = std::move(coverage);
+    }
     // Some faces are blended onto an opaque surface otherwise than onto a
-    // transparent one, to a look that copying cannot give. The pixels are
-    // checked against the glyphs drawn in place over a ground far from the
-    // colour in every channel, where any such blending shows; a font that
-    // fails once is drawn in place from then on.
+    // transparent one, to a look that copying cannot give. The pixels, as
+    // kept, are checked against the glyphs drawn in place over a ground far
+    // from the colour in every channel, where any such blending shows; a
+    // font that fails once is drawn in place from then on.
     const QPaintDevice *device = m_painter.device();
     const QImage::Format format = device->devType() == QInternal::Image && !static_cast<const QImage *>(device)->hasAlphaChannel()
                                       ? static_cast<const QImage *>(device)->format()

@@ -30,7 +30,7 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
         const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
         kept = m_kept.Find(key);
-        if (!kept && m_kept.SeenBefore(key) && (glyphs = Glyphs(font, text)))
+        if (!kept && (glyphs = Glyphs(font, text)) && m_kept.SeenBefore(key, KeptPixelBytes(KeptBox(*glyphs), key.Color)))
             kept = Keep(font, *glyphs, key);
     }
     if (!kept && !glyphs && shaped)

@@ -76,3 +76,82 @@ TEST(KeptTexts, ACanvasKeepsNewTextsAfterManyWithinItsBound)
     }
     EXPECT_GT(canvas.Kept().Count(), 3);
 }
+
+namespace {
+
+// A canvas on a white image of 96 dpi in DejaVu Sans of 24 points.
+struct TextSurface
+{
+    QImage Image{400, 60, QImage::Format_RGB32};
+    QPainter Painter;
+    QPainterCanvas Canvas;
+    QFont Font{QStringLiteral("DejaVu Sans")};
+    explicit TextSurface(qsizetype keptBytes) : Painter(&PreparedImage()), Canvas(Painter, 1 << 16, keptBytes)
+    {
+        Font.setPointSize(24);
+        Canvas.SetFont(Font);
+    }
+    QImage &PreparedImage()
+    {
+        Image.setDotsPerMeterX(3780);
+        Image.setDotsPerMeterY(3780);
+        Image.fill(Qt::white);
+        return Image;
+    }
+    KeptTextKey Key(const QString &text, QRgb color = qRgb(0, 0, 0)) const { return KeptTextKey{Font, text, 1, 0, color}; }
+};
+
+} // namespace
+
+TEST(KeptTexts, TextsDrawnAgainOnlyAfterMoreThanTheBoundAreNotKept)
+{
+    // Texts of "Cycled N" take about 4 KB as coverage. A round of them that
+    // holds more than the bound is drawn in place round after round, none
+    // kept (each would be dropped before its next draw); a round that fits
+    // is kept from its second draw on.
+    for (const auto &[texts, kept] : {std::pair{60, false}, std::pair{8, true}}) {
+        TextSurface surface(100 * 1024);
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < texts; ++i) {
+                const QString text = QStringLiteral("Cycled %1").arg(i);
+                surface.Canvas.TextOut(5, 10, text);
+                if (round > 0)
+                    EXPECT_EQ(surface.Canvas.Kept().Contains(surface.Key(text)), kept) << texts << " " << i;
+            }
+        EXPECT_EQ(surface.Canvas.Kept().Count(), kept ? texts : 0) << texts;
+        EXPECT_LE(surface.Canvas.Kept().Bytes(), 100 * 1024);
+    }
+}
+
+TEST(KeptTexts, RememberNoMoreTextsDrawnOnceThanTheirBoundAllows)
+{
+    KeptTexts kept(1 << 20);
+    for (int i = 0; i < 3 * KeptTexts::MaxSeen; ++i)
+        EXPECT_FALSE(kept.SeenBefore(Key(QString::number(i)), 1));
+    EXPECT_LE(kept.SeenCount(), KeptTexts::MaxSeen);
+    // A text not larger than the bound is remembered, one larger is not.
+    EXPECT_FALSE(kept.SeenBefore(Key(QStringLiteral("small")), 1000));
+    EXPECT_TRUE(kept.SeenBefore(Key(QStringLiteral("small")), 1000));
+    EXPECT_FALSE(kept.SeenBefore(Key(QStringLiteral("large")), 2 << 20));
+    EXPECT_FALSE(kept.SeenBefore(Key(QStringLiteral("large")), 2 << 20));
+}
+
+TEST(KeptTexts, BlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
+{
+    // Black takes a byte a pixel, another colour four; both copy as the
+    // pixels drawn in place.
+    for (const QRgb color : {qRgb(0, 0, 0), qRgb(200, 30, 40)}) {
+        TextSurface kept(1 << 20), direct(0);
+        for (TextSurface *surface : {&kept, &direct}) {
+            surface->Canvas.SetPenColor(color & 0xFFFFFF);
+            surface->Canvas.TextOut(5, 10, QStringLiteral("Coverage"));
+            surface->PreparedImage();
+            surface->Canvas.TextOut(5, 10, QStringLiteral("Coverage"));
+        }
+        ASSERT_TRUE(kept.Canvas.Kept().Contains(kept.Key(QStringLiteral("Coverage"), color)));
+        const qsizetype pixels = kept.Canvas.Kept().Bytes() - 256 - 2 * 8;
+        EXPECT_EQ(kept.Image, direct.Image) << std::hex << color;
+        EXPECT_LT(pixels, color == qRgb(0, 0, 0) ? 200 * 40 : 4 * 200 * 40) << std::hex << color;
+        EXPECT_GT(pixels, color == qRgb(0, 0, 0) ? 50 * 15 : 4 * 50 * 15) << std::hex << color;
+    }
+}
