@@ -172,7 +172,20 @@ QFont TCtrlObject::DrawingFont(const TFontDescr &font)
     const QFont printed = font.GetFont();
     if (DrawsOnPrinter())
         return printed;
-    // The PDF queue's size of the font, in its dots, taken to the view.
-    const long double dots = PaperFontDots(printed), paper = PaperScale();
-    return FontOfPixels(printed, double(dots * ScaleY / paper), double(dots * ScaleX / paper));
+    // The last font made is given again while the font and the view stay:
+    // the same font object is known at once by the caches of the canvas,
+    // where a new one would be compared field by field.
+    struct Made
+    {
+        QFont Printed, Drawn;
+        decltype(ScaleX) X = 0;
+        decltype(ScaleY) Y = 0;
+    };
+    static Made last;
+    if (last.X != ScaleX || last.Y != ScaleY || last.Printed != printed) {
+        // The PDF queue's size of the font, in its dots, taken to the view.
+        const long double dots = PaperFontDots(printed), paper = PaperScale();
+        last = Made{printed, FontOfPixels(printed, double(dots * ScaleY / paper), double(dots * ScaleX / paper)), ScaleX, ScaleY};
+    }
+    return last.Drawn;
 }

@@ -141,18 +141,24 @@ void TTextAreaCtrlObject::Draw()
         // the area would break at another word, and the lines would stand
         // ever further from their places on paper. The indents keep their
         // length on the screen.
-        Canvas &paper = PaperMetrics();
-        paper.SetFont(FontDescr->GetFont());
+        const QFont font = FontDescr->GetFont();
         const int32_t scale = PaperScale();
         const auto onPaper = [&](int indent) {
             return ScaleX > 0 ? RoundToInt((long double)indent * scale / ScaleX) : indent;
         };
-        const QList<TTextAreaLine> lines =
-            WrapTextArea(Text, ToDevice(W, scale), onPaper(firstIndent), onPaper(otherIndent), paper);
+        PaperLines &wrapped = m_paperLines;
+        const int width = ToDevice(W, scale), first = onPaper(firstIndent), other = onPaper(otherIndent);
+        if (wrapped.Width != width || wrapped.FirstIndent != first || wrapped.OtherIndent != other
+            || wrapped.Text != Text || wrapped.Font != font) {
+            Canvas &paper = PaperMetrics();
+            paper.SetFont(font);
+            wrapped = PaperLines{Text, font, width, first, other, WrapTextArea(Text, width, first, other, paper),
+                                 paper.TextHeight(ShortString(Text))};
+        }
         layout.Height = ToDevice(H, scale);
-        layout.LineHeight = paper.TextHeight(ShortString(Text));
+        layout.LineHeight = wrapped.LineHeight;
         layout.Down = (long double)ScaleY / scale;
-        DrawTextAreaLines(c, lines, layout);
+        DrawTextAreaLines(c, wrapped.Lines, layout);
     }
     c.ClearClip();
 }

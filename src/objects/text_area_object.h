@@ -7,6 +7,7 @@
 #include "objects/ctrl_object.h"
 #include "objects/text_look.h"
 
+#include <QFont>
 #include <QList>
 
 // One line of a wrapped text; FirstLine marks the first line of a paragraph.
@@ -62,4 +63,16 @@ public:
 
 private:
     void ReadLinkedText();
+
+    // The lines as last wrapped on paper, with what they were wrapped for:
+    // a repaint draws them again without measuring the text.
+    struct PaperLines
+    {
+        QString Text;
+        QFont Font;
+        int Width = -1, FirstIndent = 0, OtherIndent = 0;
+        QList<TTextAreaLine> Lines;
+        int LineHeight = 0;
+    };
+    PaperLines m_paperLines;
 };

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -145,21 +146,40 @@ int FaceSize(const QList<InstalledFont> &fonts, const InstalledFont &face, int w
 
 } // namespace
 
+namespace {
+
+// Building the list asks Qt about every style of every family, and even
+// fetching the families costs more than a text's drawing: the list is kept
+// until Qt reports that the fonts changed, and so are the fonts found in it,
+// which every object carrying a font asks for at each repaint.
+struct KeptFonts
+{
+    QList<InstalledFont> Fonts;
+    bool Built = false;
+    QHash<std::pair<QString, int>, std::optional<QFont>> Found; // by face and size asked for
+    QMetaObject::Connection Watch;
+};
+
+KeptFonts &Kept()
+{
+    static KeptFonts kept;
+    if (!kept.Watch && qGuiApp)
+        kept.Watch = QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { kept.Built = false; });
+    if (!kept.Built) {
+        kept.Fonts = Build(QFontDatabase::families());
+        kept.Found.clear();
+        kept.Built = true;
+    }
+    return kept;
+}
+
+std::optional<QFont> Find(const QString &face, int pointSize);
+
+} // namespace
+
 QList<InstalledFont> InstalledFonts()
 {
-    // Building the list asks Qt about every style of every family, and even
-    // fetching the families costs more than a text's drawing: the list is
-    // kept until Qt reports that the fonts changed.
-    static QList<InstalledFont> fonts;
-    static bool built = false;
-    static QMetaObject::Connection watch;
-    if (!watch && qGuiApp)
-        watch = QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { built = false; });
-    if (!built) {
-        fonts = Build(QFontDatabase::families());
-        built = true;
-    }
-    return fonts;
+    return Kept().Fonts;
 }
 
 InstalledFont InstalledFontOf(const QFont &font)
@@ -203,6 +223,27 @@ bool IsSystemDefaultFont(const QFont &font)
 
 std::optional<QFont> FindFont(const QString &face, int pointSize)
 {
+    KeptFonts &kept = Kept();
+    const auto key = std::make_pair(face, pointSize);
+    if (auto it = kept.Found.constFind(key); it != kept.Found.cend())
+        return *it;
+    std::optional<QFont> found = Find(face, pointSize);
+    // The default font follows the application's, which may change. Beyond
+    // the bound the found ones are forgotten and found again.
+    if (!found || !IsSystemDefaultFont(*found)) {
+        if (kept.Found.size() >= MaxFoundFonts)
+            kept.Found.clear();
+        kept.Found.insert(key, found);
+    }
+    return found;
+}
+
+qsizetype FoundFontsKept() { return Kept().Found.size(); }
+
+namespace {
+
+std::optional<QFont> Find(const QString &face, int pointSize)
+{
     QString name = face;
     int bits = 0;
     static const struct { const char *suffix; int bit; } suffixes[] = {
@@ -242,6 +283,8 @@ std::optional<QFont> FindFont(const QString &face, int pointSize)
     SetFontStyle(font, entry->Attributes | bits);
     return font;
 }
+
+} // namespace
 
 void SetFontStyle(QFont &font, int attributes)
 {

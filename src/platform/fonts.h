@@ -57,6 +57,10 @@ bool IsSystemDefaultFont(const QFont &font);
 // face lacks gives its nearest size; a size of 0 or less its nominal size.
 // None when no installed face has the name.
 std::optional<QFont> FindFont(const QString &face, int pointSize);
+// The fonts FindFont has found and keeps, at most MaxFoundFonts, until the
+// installed fonts change.
+qsizetype FoundFontsKept();
+constexpr qsizetype MaxFoundFonts = 4096;
 void SetFontStyle(QFont &font, int attributes);
 int FontStyleBits(const QFont &font);
 // The face name under which the font is listed ("DejaVu Sans Bold" for a bold

@@ -3,6 +3,7 @@
 #include "bitmap_font.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace {
@@ -126,4 +127,32 @@ TEST(Fonts, BitmapFacesComeInTheirSizes)
         EXPECT_EQ(entry.FaceName, face);
         EXPECT_EQ(entry.PointSize, c.given);
     }
+}
+
+TEST(Fonts, FoundFontsAreKeptWithinTheirBoundAndTheDefaultFontFollowsTheApplication)
+{
+    const std::optional<QFont> first = FindFont(u"DejaVu Sans.Bold"_qs, 13);
+    ASSERT_TRUE(first);
+    const qsizetype kept = FoundFontsKept();
+    EXPECT_GE(kept, 1);
+    // Asked again, the same font, and nothing more kept.
+    EXPECT_EQ(FindFont(u"DejaVu Sans.Bold"_qs, 13), first);
+    EXPECT_EQ(FoundFontsKept(), kept);
+    EXPECT_EQ(FindFont(u"No Such Face"_qs, 13), std::nullopt);
+    EXPECT_EQ(FindFont(u"No Such Face"_qs, 13), std::nullopt);
+    // Many faces asked for keep no more than the bound.
+    for (int i = 0; i < MaxFoundFonts + 100; ++i)
+        FindFont(u"DejaVu Sans"_qs, i % 1000 + 1 + 1000 * (i / 1000));
+    EXPECT_LE(FoundFontsKept(), MaxFoundFonts);
+    EXPECT_EQ(FindFont(u"DejaVu Sans.Bold"_qs, 13), first);
+    // The default font is the application's as it is now.
+    const QFont application = QGuiApplication::font();
+    QFont larger = application;
+    larger.setPointSize(application.pointSize() + 7);
+    FindFont(SystemDefaultFontName, 10);
+    QGuiApplication::setFont(larger);
+    const std::optional<QFont> def = FindFont(SystemDefaultFontName, 10);
+    QGuiApplication::setFont(application);
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->pointSize(), larger.pointSize());
 }

@@ -288,3 +288,30 @@ TEST(ScreenAndPaper, ALineThatJustFitsOnPaperFitsOnTheScreen)
         ExpectSameLines(InkLines(screen, ScreenAndPaper::OnScreen(*area, screen)), printed, at);
     }
 }
+
+TEST(ScreenAndPaper, AnAreaChangedAfterItWasDrawnBreaksItsLinesAgain)
+{
+    // The lines a repaint draws again are those of the area as it is now:
+    // its text, width and font each change where they break.
+    ScreenAndPaper run;
+    auto *area = run.Add<TTextAreaCtrlObject>(300, 1400, 5700, 2300, QStringLiteral("DejaVu Sans"), 7);
+    area->Text = QStringLiteral("The old oak tree stands");
+    area->VertAlign = 2;
+    const QSize size(900, 700);
+    const auto lines = [&] {
+        const QImage screen = run.Screen(size);
+        return InkLines(screen, ScreenAndPaper::OnScreen(*area, screen)).size();
+    };
+    ASSERT_EQ(lines(), 1);
+    ASSERT_EQ(lines(), 1);
+    const QString paragraph = QStringLiteral("The old oak tree stands near the brook, where small boats pass each day. "
+                                             "Four brown hens walk along the fence and look for seeds.");
+    area->Text = paragraph;
+    const qsizetype wide = lines();
+    EXPECT_GE(wide, 2);
+    area->W = 2800;
+    const qsizetype narrow = lines();
+    EXPECT_GT(narrow, wide);
+    area->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 5, 0);
+    EXPECT_LT(lines(), narrow);
+}
