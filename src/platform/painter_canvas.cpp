@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype keptBytes)
-    : m_painter(painter), m_kept(keptBytes), m_shapedLimit(shapedTexts)
+QPainterCanvas::QPainterCanvas(QPainter &painter, int shapedTexts, qsizetype keptBytes, qsizetype shapedBytes)
+    : m_painter(painter), m_shaped(shapedBytes), m_leastShapedCost(std::max<qsizetype>(1, shapedBytes / std::max(1, shapedTexts))),
+      m_kept(keptBytes)
 {
 }
 

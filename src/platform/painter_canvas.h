@@ -21,9 +21,10 @@
 //
 // A text is shaped once per font: its width and glyphs are kept, so that
 // measuring it and then drawing it, or drawing it again, shapes it no more.
-// The widths and glyphs of at most shapedTexts texts are kept (beyond that
-// the canvas starts afresh): a surface of more texts than the glyphs kept
-// would shape each of them again on every repaint. On pixels a
+// At most shapedTexts texts of all fonts are kept shaped, in shapedBytes,
+// the least recently used dropped first: room for the texts of a surface of
+// many objects, since a repaint of more texts than are kept would shape each
+// of them again. A text is kept once whatever its direction. On pixels a
 // text is kept as drawn, per direction and colour, and copied: Qt blends a
 // glyph pixel by pixel, and keeps the images of a few turns of a font only.
 // A font whose kept pixels come out otherwise than drawn in place (some are
@@ -57,11 +58,12 @@ public:
     // repaint, and texts as pixels up to a bound that a window affords.
     static constexpr int DefaultShapedTexts = 1 << 16;
     static constexpr qsizetype DefaultKeptBytes = 48 << 20;
+    static constexpr qsizetype DefaultShapedBytes = 48 << 20;
 
-    // At most shapedTexts texts are kept shaped, and texts are kept as
-    // pixels up to keptBytes.
+    // At most shapedTexts texts are kept shaped, in shapedBytes, and texts
+    // are kept as pixels up to keptBytes.
     explicit QPainterCanvas(QPainter &painter, int shapedTexts = DefaultShapedTexts,
-                            qsizetype keptBytes = DefaultKeptBytes);
+                            qsizetype keptBytes = DefaultKeptBytes, qsizetype shapedBytes = DefaultShapedBytes);
 
     void SetPenColor(uint32_t rgb) override { m_penColor = rgb; }
     void SetPenWidth(int width) override { m_penWidth = width; }
@@ -107,6 +109,11 @@ public:
 
     // The texts kept as pixels.
     const KeptTexts &Kept() const { return m_kept; }
+    // The texts kept shaped: how many, what they take, and whether a text in
+    // the canvas font is one of them.
+    qsizetype ShapedCount() const { return m_shaped.count(); }
+    qsizetype ShapedBytes() const { return m_shaped.totalCost(); }
+    bool IsShaped(const QString &text) const { return m_shaped.contains(std::make_pair(m_font, text)); }
 
 protected:
     // The colour that stands for "inverted" at canvas point (x, y) on a
@@ -144,14 +151,16 @@ private:
         QList<QGlyphRun> Runs;
         QRectF Ink;
     };
+    // A text's width, and its glyphs when it is plain.
+    struct ShapedText
+    {
+        int Width = 0;
+        std::optional<ShapedGlyphs> Glyphs;
+    };
     struct ShapedFont
     {
         int Height = 0;
         int Descent = 0;
-        QHash<QString, int> Widths;
-        // The glyphs of the texts drawn most recently (and of the last ones
-        // measured, which are about to be drawn); widths of all.
-        QCache<QString, ShapedGlyphs> Glyphs;
         QHash<std::pair<QRawFont, quint32>, QRectF> GlyphInk;
         // Its kept pixels were found to differ from its glyphs drawn in place.
         bool Inexact = false;
@@ -177,6 +186,9 @@ private:
     QImage GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color, const QColor &ground,
                  QImage::Format format) const;
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
+    // Keeps a text shaped in the canvas font, dropping the least recently
+    // used ones to make room.
+    ShapedText *KeepShaped(const QString &text, ShapedText shaped);
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
 
@@ -253,9 +265,15 @@ private:
     QFont m_lastFont;
     ShapedFont *m_lastShapes = nullptr;
     QSize m_shapesDpi; // the device resolution they were shaped for
-    qsizetype m_shapedCount = 0;
+    // Fonts beyond this many, each made for a view of its own, start afresh.
+    static constexpr qsizetype MaxShapedFonts = 256;
+    // The texts shaped, by font and text; each counts as at least a
+    // shapedTexts-th of the bound.
+    QCache<std::pair<QFont, QString>, ShapedText> m_shaped;
+    qsizetype m_leastShapedCost = 1;
+    // A text too large for the bound, kept only until the next one.
+    std::unique_ptr<ShapedText> m_unkeptShape;
     KeptTexts m_kept;
     // One large text must not take the room of many.
     static constexpr qsizetype MaxKeptTextBytes = 1 << 20;
-    int m_shapedLimit;
 };

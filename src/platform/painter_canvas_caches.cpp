@@ -14,23 +14,23 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
 {
     const QPaintDevice *device = m_painter.device();
     const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-    if (dpi != m_shapesDpi || m_shapedCount >= m_shapedLimit) {
+    if (dpi != m_shapesDpi) {
         m_shapes.clear();
-        m_shapedCount = 0;
-        if (dpi != m_shapesDpi)
-            m_kept.Clear();
+        m_shaped.clear();
+        m_kept.Clear();
         m_shapesDpi = dpi;
         m_lastShapes = nullptr;
     }
     if (m_lastShapes && m_lastFont == m_font)
         return *m_lastShapes;
+    if (m_shapes.size() >= MaxShapedFonts && !m_shapes.contains(m_font))
+        m_shapes.clear();
     std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
     if (!font) {
         font = std::make_shared<ShapedFont>();
         const QFontMetrics fm(m_font, m_painter.device());
         font->Height = fm.height();
         font->Descent = fm.descent();
-        font->Glyphs.setMaxCost(std::max(1, m_shapedLimit));
     }
     m_lastFont = m_font;
     m_lastShapes = font.get();
@@ -85,16 +85,29 @@ QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QSt
 {
     if (!PlainText(text))
         return nullptr;
-    if (ShapedGlyphs *kept = font.Glyphs.object(text))
-        return kept;
-    int width = 0;
-    ShapedGlyphs *shaped = Shape(text, width, font.GlyphInk);
-    if (!font.Widths.contains(text)) {
-        font.Widths.insert(text, width);
-        ++m_shapedCount;
+    if (ShapedText *kept = m_shaped.object(std::make_pair(m_font, text)))
+        return &*kept->Glyphs;
+    ShapedText shaped;
+    std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
+    shaped.Glyphs = std::move(*glyphs);
+    return &*KeepShaped(text, std::move(shaped))->Glyphs;
+}
+
+QPainterCanvas::ShapedText *QPainterCanvas::KeepShaped(const QString &text, ShapedText shaped)
+{
+    // What the text, its glyphs and the bookkeeping take.
+    qsizetype bytes = 256 + text.size() * qsizetype(sizeof(QChar));
+    if (shaped.Glyphs)
+        for (const QGlyphRun &run : shaped.Glyphs->Runs)
+            bytes += 160 + run.glyphIndexes().size() * qsizetype(sizeof(quint32) + sizeof(QPointF));
+    bytes = std::max(bytes, m_leastShapedCost);
+    if (bytes > m_shaped.maxCost()) {
+        m_unkeptShape = std::make_unique<ShapedText>(std::move(shaped));
+        return m_unkeptShape.get();
     }
-    font.Glyphs.insert(text, shaped);
-    return shaped;
+    auto *kept = new ShapedText(std::move(shaped));
+    m_shaped.insert(std::make_pair(m_font, text), kept, bytes);
+    return kept;
 }
 
 QImage QPainterCanvas::GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color,

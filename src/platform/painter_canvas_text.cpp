@@ -114,19 +114,18 @@ QTransform QPainterCanvas::Turn() const
 int QPainterCanvas::TextWidth(const QString &text)
 {
     ShapedFont &font = Shapes();
-    if (auto kept = font.Widths.constFind(text); kept != font.Widths.cend())
-        return *kept;
-    int width = 0;
+    if (const ShapedText *kept = m_shaped.object(std::make_pair(m_font, text)))
+        return kept->Width;
+    ShapedText shaped;
     if (!PlainText(text)) {
-        width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+        shaped.Width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
     } else {
         // Measured by shaping it for drawing: a text is measured before it
         // is drawn, and then drawn without shaping it again.
-        font.Glyphs.insert(text, Shape(text, width, font.GlyphInk));
+        std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
+        shaped.Glyphs = std::move(*glyphs);
     }
-    font.Widths.insert(text, width);
-    ++m_shapedCount;
-    return width;
+    return KeepShaped(text, std::move(shaped))->Width;
 }
 
 int QPainterCanvas::TextHeight(const QString &)

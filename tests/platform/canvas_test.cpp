@@ -530,6 +530,42 @@ TEST(PainterCanvasKeptTexts, MoreTextsThanItKeepsAreStillMeasuredAndDrawnRight)
         }
 }
 
+TEST(PainterCanvasShapedTexts, KeepTheLeastRecentlyUsedWithinTheirCountAndBytes)
+{
+    // A bound of 20 texts or 40,000 bytes: each text of a font counts once,
+    // whatever it was used for, and the one used longest ago goes first.
+    for (const auto &[length, count] : {std::pair{4, 20}, std::pair{200, 0}}) {
+        QImage image = MakeImage(200, 40);
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter, 20, 0, 40000);
+        canvas.SetFont(Sans(10));
+        const auto text = [length = length](int i) { return QString::number(i).rightJustified(length, u'x'); };
+        for (int i = 0; i < 100; ++i) {
+            canvas.TextWidth(text(i));
+            canvas.TextOut(0, 10, text(i));
+            canvas.SetCharDirection(0, 1);
+            canvas.SetCharMode(2);
+            canvas.TextOut(0, 10, text(i));
+            canvas.SetCharDirection(1, 0);
+            canvas.SetCharMode(1);
+            // Used again, the first stays.
+            canvas.TextWidth(text(0));
+            EXPECT_LE(canvas.ShapedCount(), 20) << length;
+            EXPECT_LE(canvas.ShapedBytes(), 40000) << length;
+            EXPECT_TRUE(canvas.IsShaped(text(i))) << length << " " << i;
+            EXPECT_TRUE(canvas.IsShaped(text(0))) << length << " " << i;
+        }
+        if (count)
+            EXPECT_EQ(canvas.ShapedCount(), count);
+        else
+            EXPECT_LT(canvas.ShapedCount(), 20);
+        EXPECT_FALSE(canvas.IsShaped(text(1))) << length;
+        // Another font is another text.
+        canvas.SetFont(Sans(11));
+        EXPECT_FALSE(canvas.IsShaped(text(99))) << length;
+    }
+}
+
 TEST_F(CanvasTest, DeviceClipHoldsAcrossUnclippedDrawing)
 {
     // A repaint region of two boxes, with unclipped drawing in between.
