@@ -152,8 +152,15 @@ bool Alike(const QImage &a, const QImage &b)
 }
 
 // Black text over transparency is its coverage alone: kept as that, it
-// takes a quarter of the bytes, and Qt copies it as the same pixels.
-bool OfCoverage(QRgb color) { return qRed(color) == 0 && qGreen(color) == 0 && qBlue(color) == 0; }
+// takes a quarter of the bytes, and Qt copies it as the same pixels. Qt
+// blends coverage at half the speed of colour, though: a large text, of
+// which a surface holds few, is kept in colour.
+bool OfCoverage(const QRect &box, QRgb color)
+{
+    constexpr qsizetype MaxCoveragePixels = 1 << 14;
+    return qRed(color) == 0 && qGreen(color) == 0 && qBlue(color) == 0
+           && qsizetype(box.width()) * box.height() <= MaxCoveragePixels;
+}
 
 } // namespace
 
@@ -164,7 +171,7 @@ QRect QPainterCanvas::KeptBox(const ShapedGlyphs &glyphs) const
 
 qsizetype QPainterCanvas::KeptPixelBytes(const QRect &box, QRgb color)
 {
-    return qsizetype(box.width()) * box.height() * (OfCoverage(color) ? 1 : 4);
+    return qsizetype(box.width()) * box.height() * (OfCoverage(box, color) ? 1 : 4);
 }
 
 const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
@@ -176,7 +183,7 @@ const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyph
         return nullptr;
     const QColor color = QColor::fromRgb(key.Color);
     KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
-    if (OfCoverage(key.Color)) {
+    if (OfCoverage(box, key.Color)) {
         QImage coverage = kept.Pixels.convertToFormat(QImage::Format_Alpha8);
         if (coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied) == kept.Pixels)
             kept.Pixels = std::move(coverage);

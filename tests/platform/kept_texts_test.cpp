@@ -82,7 +82,7 @@ namespace {
 // A canvas on a white image of 96 dpi in DejaVu Sans of 24 points.
 struct TextSurface
 {
-    QImage Image{400, 60, QImage::Format_RGB32};
+    QImage Image{700, 200, QImage::Format_RGB32};
     QPainter Painter;
     QPainterCanvas Canvas;
     QFont Font{QStringLiteral("DejaVu Sans")};
@@ -136,22 +136,30 @@ TEST(KeptTexts, RememberNoMoreTextsDrawnOnceThanTheirBoundAllows)
     EXPECT_FALSE(kept.SeenBefore(Key(QStringLiteral("large")), 2 << 20));
 }
 
-TEST(KeptTexts, BlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
+TEST(KeptTexts, SmallBlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
 {
-    // Black takes a byte a pixel, another colour four; both copy as the
-    // pixels drawn in place.
-    for (const QRgb color : {qRgb(0, 0, 0), qRgb(200, 30, 40)}) {
-        TextSurface kept(1 << 20), direct(0);
+    // Black of 24 points takes a byte a pixel; another colour, or black so
+    // large that a surface holds few such texts, four. Glyphs Qt keeps as
+    // images copy as the pixels drawn in place.
+    const struct { QRgb color; int points; int bytesPerPixel; } cases[] = {
+        {qRgb(0, 0, 0), 24, 1}, {qRgb(200, 30, 40), 24, 4}, {qRgb(0, 0, 0), 96, 4}};
+    for (const auto &t : cases) {
+        TextSurface kept(4 << 20), direct(0);
         for (TextSurface *surface : {&kept, &direct}) {
-            surface->Canvas.SetPenColor(color & 0xFFFFFF);
-            surface->Canvas.TextOut(5, 10, QStringLiteral("Coverage"));
+            surface->Font.setPointSize(t.points);
+            surface->Canvas.SetFont(surface->Font);
+            surface->Canvas.SetPenColor(t.color & 0xFFFFFF);
+            surface->Canvas.TextOut(5, 40, QStringLiteral("Coverage"));
             surface->PreparedImage();
-            surface->Canvas.TextOut(5, 10, QStringLiteral("Coverage"));
+            surface->Canvas.TextOut(5, 40, QStringLiteral("Coverage"));
         }
-        ASSERT_TRUE(kept.Canvas.Kept().Contains(kept.Key(QStringLiteral("Coverage"), color)));
-        const qsizetype pixels = kept.Canvas.Kept().Bytes() - 256 - 2 * 8;
-        EXPECT_EQ(kept.Image, direct.Image) << std::hex << color;
-        EXPECT_LT(pixels, color == qRgb(0, 0, 0) ? 200 * 40 : 4 * 200 * 40) << std::hex << color;
-        EXPECT_GT(pixels, color == qRgb(0, 0, 0) ? 50 * 15 : 4 * 50 * 15) << std::hex << color;
+        ASSERT_TRUE(kept.Canvas.Kept().Contains(kept.Key(QStringLiteral("Coverage"), t.color))) << t.points;
+        if (t.points < 64)
+            EXPECT_EQ(kept.Image, direct.Image) << std::hex << t.color << std::dec << " " << t.points;
+        // The text's box: about 5.5 by 1.6 of its pixel size.
+        const double pixelSize = t.points * 96 / 72.0;
+        const double pixels = double(kept.Canvas.Kept().Bytes() - 256 - 2 * 8) / t.bytesPerPixel;
+        EXPECT_GT(pixels, 3 * pixelSize * pixelSize) << std::hex << t.color << std::dec << " " << t.points;
+        EXPECT_LT(pixels, 12 * pixelSize * pixelSize) << std::hex << t.color << std::dec << " " << t.points;
     }
 }
