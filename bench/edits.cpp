@@ -10,6 +10,7 @@
 #include "objects/arc_text_object.h"
 #include "objects/font_descr.h"
 #include "objects/text_object.h"
+#include "objects/view_scope.h"
 #include "platform/application.h"
 #include "platform/painter_canvas.h"
 
@@ -75,10 +76,7 @@ int RunOnce(const QString &kind)
     QImage image(1280, 1024, QImage::Format_RGB32);
     QPainter painter(&image);
     QPainterCanvas canvas(painter);
-    ScaleX = ScaleY = 1000;
-    OriginX = OriginY = 20;
-    Printing = true;
-    PrinterCanvas = &canvas;
+    const TViewScope view({1000, 1000, 20, 20, &canvas});
     DefaultPointSize = 60;
     const double before = ResidentMegabytes();
 
@@ -107,8 +105,6 @@ int RunOnce(const QString &kind)
     const double editsMs = timer.nsecsElapsed() / 1e6;
     std::printf("%-8s  resident %6.1f MB (%5.1f MB before)  %2d000 edits %7.0f ms  new text %7.1f us\n",
                 qPrintable(kind), ResidentMegabytes(), before, Edits / 1000, editsMs, NewTextMicroseconds(image));
-    Printing = false;
-    PrinterCanvas = nullptr;
     return 0;
 }
 
