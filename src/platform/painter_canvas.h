@@ -276,4 +276,7 @@ private:
     KeptTexts m_kept;
     // One large text must not take the room of many.
     static constexpr qsizetype MaxKeptTextBytes = 1 << 20;
+    // The largest glyphs, in pixels of font size, that Qt's raster engine
+    // draws from images of them rather than filling their outlines.
+    static constexpr int MaxImagedGlyphPixels = 64;
 };

@@ -181,6 +181,14 @@ const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyph
     const QRect box = KeptBox(glyphs);
     if (KeptPixelBytes(box, key.Color) > MaxKeptTextBytes)
         return nullptr;
+    // Qt fills glyphs larger than those it keeps as images as outlines,
+    // whose smoothing shifts with where on the device they fall: such a
+    // text is drawn in place, as no copy of it can be the same pixels.
+    const QPaintDevice *target = m_painter.device();
+    const int pixelSize = m_font.pixelSize() > 0 ? m_font.pixelSize()
+                                                 : qRound(m_font.pointSizeF() * target->logicalDpiY() / 72.0);
+    if (pixelSize > MaxImagedGlyphPixels)
+        return nullptr;
     const QColor color = QColor::fromRgb(key.Color);
     KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
     if (OfCoverage(box, key.Color)) {

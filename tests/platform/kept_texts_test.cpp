@@ -138,11 +138,11 @@ TEST(KeptTexts, RememberNoMoreTextsDrawnOnceThanTheirBoundAllows)
 
 TEST(KeptTexts, SmallBlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
 {
-    // Black of 24 points takes a byte a pixel; another colour, or black so
-    // large that a surface holds few such texts, four. Glyphs Qt keeps as
-    // images copy as the pixels drawn in place.
+    // Black of 24 points takes a byte a pixel, another colour four; a text
+    // whose glyphs Qt fills as outlines (96 points) is not kept at all. Each
+    // ends as the pixels drawn in place.
     const struct { QRgb color; int points; int bytesPerPixel; } cases[] = {
-        {qRgb(0, 0, 0), 24, 1}, {qRgb(200, 30, 40), 24, 4}, {qRgb(0, 0, 0), 96, 4}};
+        {qRgb(0, 0, 0), 24, 1}, {qRgb(200, 30, 40), 24, 4}, {qRgb(0, 0, 0), 96, 0}, {qRgb(200, 30, 40), 96, 0}};
     for (const auto &t : cases) {
         TextSurface kept(4 << 20), direct(0);
         for (TextSurface *surface : {&kept, &direct}) {
@@ -153,9 +153,11 @@ TEST(KeptTexts, SmallBlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
             surface->PreparedImage();
             surface->Canvas.TextOut(5, 40, QStringLiteral("Coverage"));
         }
-        ASSERT_TRUE(kept.Canvas.Kept().Contains(kept.Key(QStringLiteral("Coverage"), t.color))) << t.points;
-        if (t.points < 64)
-            EXPECT_EQ(kept.Image, direct.Image) << std::hex << t.color << std::dec << " " << t.points;
+        EXPECT_EQ(kept.Image, direct.Image) << std::hex << t.color << std::dec << " " << t.points;
+        EXPECT_EQ(kept.Canvas.Kept().Contains(kept.Key(QStringLiteral("Coverage"), t.color)), t.bytesPerPixel > 0)
+            << t.points;
+        if (t.bytesPerPixel == 0)
+            continue;
         // The text's box: about 5.5 by 1.6 of its pixel size.
         const double pixelSize = t.points * 96 / 72.0;
         const double pixels = double(kept.Canvas.Kept().Bytes() - 256 - 2 * 8) / t.bytesPerPixel;
