@@ -13,6 +13,7 @@
 #include "objects/view_scope.h"
 #include "platform/application.h"
 #include "platform/painter_canvas.h"
+#include "placed.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,20 +39,6 @@ double ResidentMegabytes()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return -1;
-}
-
-template <typename T>
-std::unique_ptr<T> Placed(const QString &text)
-{
-    auto o = std::make_unique<T>(nullptr);
-    o->X = 0;
-    o->Y = 0;
-    o->W = 12000;
-    o->H = 9000;
-    o->Text = text;
-    o->BackColored = true;
-    o->BackColor = 0xFFE0A0;
-    return o;
 }
 
 // The median time of drawing a text never drawn before, in microseconds.

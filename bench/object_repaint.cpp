@@ -10,6 +10,7 @@
 #include "objects/view_scope.h"
 #include "platform/application.h"
 #include "platform/painter_canvas.h"
+#include "placed.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -36,20 +37,6 @@ double DrawTime(TCtrlObject &o, QImage &image)
     }
     std::sort(times.begin(), times.end());
     return times[2];
-}
-
-// An object filling the label of 120 by 90 mm at 10 pixels per millimetre.
-template <typename T>
-std::unique_ptr<T> Placed()
-{
-    auto o = std::make_unique<T>(nullptr);
-    o->X = 0;
-    o->Y = 0;
-    o->W = 12000;
-    o->H = 9000;
-    o->BackColored = true;
-    o->BackColor = 0xFFE0A0;
-    return o;
 }
 
 } // namespace
