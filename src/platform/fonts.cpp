@@ -339,6 +339,14 @@ int FontPointSize(const QFont &font)
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
+int FontPixelSize(const QFont &font, double dpi)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return qRound(points * dpi / 72);
+}
+
 QFont FontOfPixels(QFont font, double tall, double wide)
 {
     // Within the sizes that font engines make (FreeType's are 16-bit), and

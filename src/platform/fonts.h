@@ -68,6 +68,8 @@ int FontStyleBits(const QFont &font);
 QString FontFaceName(const QFont &font);
 // The size of the font in whole points, also for a font sized in pixels.
 int FontPointSize(const QFont &font);
+// The size the font is made in on a device of Dpi dots per inch, in its dots.
+int FontPixelSize(const QFont &font, double dpi);
 // The font Tall pixels high, its characters as wide as in a font Wide pixels
 // high. Qt makes fonts in whole pixels only: the rest is made up by
 // stretching the characters, so that a text keeps its width.

@@ -2,6 +2,8 @@
 // and areas as pixels, pictures as stretched.
 #include "platform/painter_canvas.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRawFont>
@@ -184,10 +186,7 @@ const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyph
     // Qt fills glyphs larger than those it keeps as images as outlines,
     // whose smoothing shifts with where on the device they fall: such a
     // text is drawn in place, as no copy of it can be the same pixels.
-    const QPaintDevice *target = m_painter.device();
-    const int pixelSize = m_font.pixelSize() > 0 ? m_font.pixelSize()
-                                                 : qRound(m_font.pointSizeF() * target->logicalDpiY() / 72.0);
-    if (pixelSize > MaxImagedGlyphPixels)
+    if (FontPixelSize(m_font, m_painter.device()->logicalDpiY()) > MaxImagedGlyphPixels)
         return nullptr;
     const QColor color = QColor::fromRgb(key.Color);
     KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};

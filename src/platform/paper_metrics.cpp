@@ -1,10 +1,10 @@
 #include "platform/paper_metrics.h"
 
+#include "platform/fonts.h"
 #include "platform/painter_canvas.h"
 #include "platform/printer.h"
 
 #include <QCoreApplication>
-#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -46,10 +46,4 @@ int32_t PaperScale()
     return qRound(PelsPerMetre(TPrinter::PdfResolution) * 0.1);
 }
 
-int PaperFontDots(const QFont &font)
-{
-    if (font.pixelSize() > 0)
-        return font.pixelSize();
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-    return qRound(points * TPrinter::PdfResolution / 72);
-}
+int PaperFontDots(const QFont &font) { return FontPixelSize(font, TPrinter::PdfResolution); }
