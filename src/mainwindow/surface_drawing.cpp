@@ -9,6 +9,9 @@
 #include "platform/canvas.h"
 #include "platform/retained_panel.h"
 
+#include <QRegion>
+#include <vector>
+
 Canvas &TForm1::DrawCanvas()
 {
     if (Printing && PrinterCanvas)
@@ -111,8 +114,29 @@ void TForm1::DrawObjects(Tlabeldata *label, bool markSelection)
 {
     if (!label)
         return;
-    for (TCtrlObject *obj : label->LAYOUT)
-        obj->Draw();
+    Canvas &c = DrawCanvas();
+    const QList<TCtrlObject *> &objects = label->LAYOUT;
+    // What the objects above each one paint over wholly: nothing it draws
+    // there can show, and the canvas need not draw it.
+    std::vector<QRegion> above(size_t(objects.size()));
+    QRegion covered;
+    for (qsizetype i = objects.size() - 1; i >= 0; --i) {
+        above[size_t(i)] = covered;
+        if (TRect box; objects[i]->PaintsOver(box))
+            covered = c.Covering(covered, box);
+    }
+    {
+        // Nothing is hidden once the layout is drawn, however its drawing ends.
+        struct Hiding
+        {
+            Canvas &On;
+            ~Hiding() { On.SetHidden(QRegion()); }
+        } hiding{c};
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            c.SetHidden(above[size_t(i)]);
+            objects[i]->Draw();
+        }
+    }
     // The selection mark comes last; a background label's objects never carry it.
     if (markSelection && !Printing && label == CurrentLabel && LockObject)
         LockObject->InvertFrame();

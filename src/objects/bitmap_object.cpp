@@ -60,6 +60,16 @@ void TBitmapCtrlObject::Draw()
     GetCanvas().StretchBitmap(GetRect(), Bitmap->Image());
 }
 
+bool TBitmapCtrlObject::PaintsOver(TRect &box) const
+{
+    // A picture is copied over what is there; one without transparency
+    // leaves nothing of it.
+    if (!Bitmap || Bitmap->Empty() || Bitmap->Image().hasAlphaChannel())
+        return false;
+    box = GetRect();
+    return true;
+}
+
 QString TBitmapCtrlObject::Caption()
 {
     return ShortString(GetText(10002) + QStringLiteral(" : ") + FileName);

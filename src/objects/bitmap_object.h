@@ -20,6 +20,7 @@ public:
     bool Embedded = false;
 
     void Draw() override;
+    bool PaintsOver(TRect &box) const override;
     void LoadFromStream(Stream &s) override;
     QString Caption() override;
     void SaveToStream(Stream &s) override;

@@ -73,6 +73,8 @@ TCtrlObject::TCtrlObject(RetainedPanel *owner) : Owner(owner)
 
 void TCtrlObject::Draw() { throw EAbstractError(QStringLiteral("Abstract method called")); }
 
+bool TCtrlObject::PaintsOver(TRect &) const { return false; }
+
 QString TCtrlObject::Caption() { throw EAbstractError(QStringLiteral("Abstract method called")); }
 
 void TCtrlObject::LoadFromStream(Stream &s)

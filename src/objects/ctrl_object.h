@@ -61,6 +61,9 @@ public:
     virtual void LoadFromStream(Stream &s);
     virtual bool Edit();
     void InvertFrame();
+    // The box of which Draw paints every pixel over, whatever lay there:
+    // anything beneath it cannot show. False where something can.
+    virtual bool PaintsOver(TRect &box) const;
     virtual QString Caption();
     virtual void SaveToStream(Stream &s);
     // A typed character, a whole code point.

@@ -110,6 +110,15 @@ TTextAreaCtrlObject::TTextAreaCtrlObject(RetainedPanel *owner)
     RecordVersion = 2;
 }
 
+bool TTextAreaCtrlObject::PaintsOver(TRect &box) const
+{
+    // Its background fills the box first, and the text keeps to it.
+    if (!BackColored)
+        return false;
+    box = GetRect();
+    return true;
+}
+
 void TTextAreaCtrlObject::Draw()
 {
     Canvas &c = GetCanvas();

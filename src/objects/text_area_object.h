@@ -56,6 +56,7 @@ public:
     int16_t HorzAlign = 0;  // 0 left, 1 centre, 2 right
 
     void Draw() override;
+    bool PaintsOver(TRect &box) const override;
     void LoadFromStream(Stream &s) override;
     bool Edit() override;
     QString Caption() override;

@@ -39,6 +39,15 @@ QString TTextCtrlObject::DisplayText()
 
 void TTextCtrlObject::SetText(const QString &s) { Text = ShortString(s); }
 
+bool TTextCtrlObject::PaintsOver(TRect &box) const
+{
+    // Its background fills the box first, and the text keeps to it.
+    if (!BackColored)
+        return false;
+    box = GetRect();
+    return true;
+}
+
 void TTextCtrlObject::Draw()
 {
     Canvas &c = GetCanvas();

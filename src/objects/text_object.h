@@ -25,6 +25,7 @@ public:
     bool IsField = false;
 
     void Draw() override;
+    bool PaintsOver(TRect &box) const override;
     void LoadFromStream(Stream &s) override;
     bool Edit() override;
     QString Caption() override;

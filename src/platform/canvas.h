@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPolygon>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 
@@ -93,4 +94,13 @@ public:
     // image pixel under it. It is drawn over what is there, whatever the
     // pen's mix, and keeps to the clip.
     virtual void StretchBitmap(const TRect &r, const QImage &image) = 0;
+
+    // Drawing painted over. Covering gives the area of the device that is
+    // painted over wholly once the box is too, where covered already is.
+    // SetHidden names such an area for the drawing that follows: all of it
+    // will be painted over, so a canvas may leave out any drawing that lies
+    // wholly inside. A canvas that keeps what is drawn, rather than pixels,
+    // covers and hides nothing.
+    virtual QRegion Covering(const QRegion &covered, const TRect &) const { return covered; }
+    virtual void SetHidden(const QRegion &) {}
 };

@@ -124,6 +124,8 @@ std::optional<QColor> QPainterCanvas::Prepare(uint32_t color, int x, int y)
 
 void QPainterCanvas::FillQtRect(const QRect &r, uint32_t color, int x, int y)
 {
+    if (Hidden(r))
+        return;
     if (auto c = Prepare(color, x, y)) {
         m_painter.fillRect(r, *c);
         Drawn();
@@ -154,6 +156,10 @@ void QPainterCanvas::StrokePath(const QPainterPath &path, int x, int y)
         AddToArea([pen, path] { return QPainterPathStroker(pen).createStroke(path); }, x, y);
         return;
     }
+    // Joins and caps reach at most a pen's width past the path.
+    const int w = pen.width();
+    if (Hidden(path.controlPointRect().adjusted(-w, -w, w, w)))
+        return;
     auto c = Prepare(m_penColor, x, y);
     if (!c)
         return;
@@ -247,6 +253,11 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
         AddToArea([this, corners, w, join, cap] { return Band(corners, w, join, cap); }, x, y);
         return;
     }
+    // The band lies half a pen off its corners, and a mitred join reaches
+    // at most a pen's width past them.
+    const int w = std::max(1, m_penWidth);
+    if (Hidden(corners.controlPointRect().adjusted(-2 * w, -2 * w, 2 * w, 2 * w)))
+        return;
     auto c = Prepare(m_penColor, x, y);
     if (!c)
         return;
@@ -309,7 +320,10 @@ void QPainterCanvas::FillArea()
         return path;
     };
     if (!CanInvert() || m_mix == Mix::Invert) {
-        m_painter.fillPath(gathered(), *c);
+        const QPainterPath path = gathered();
+        if (Hidden(path.controlPointRect()))
+            return;
+        m_painter.fillPath(path, *c);
         Drawn();
         return;
     }
@@ -335,6 +349,8 @@ void QPainterCanvas::FillArea()
             box |= bands.back().boundingRect();
         }
         const QRect bounds = box.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (Hidden(bounds))
+            return;
         if (!again || qint64(bounds.width()) * bounds.height() * 4 > m_keptAreas.maxCost()) {
             for (const QPainterPath &band : bands)
                 m_painter.fillPath(band, *c);
@@ -347,12 +363,14 @@ void QPainterCanvas::FillArea()
         for (const QPainterPath &band : bands)
             fill.fillPath(band.translated(-bounds.topLeft()), *c);
         fill.end();
-        auto *made = new KeptArea{Pieces(filled, bounds.topLeft() - anchor)};
+        auto *made = new KeptArea{Pieces(filled, bounds.topLeft() - anchor), bounds.translated(-anchor)};
         qsizetype bytes = 0;
         for (const auto &piece : made->Pieces)
             bytes += piece.second.sizeInBytes() + qsizetype(sizeof piece);
         m_keptAreas.insert(area.Key, made, bytes);
         kept = made;
+    } else if (Hidden(kept->Bounds.translated(anchor))) {
+        return;
     }
     for (const auto &[corner, pixels] : kept->Pieces)
         m_painter.drawImage(anchor + corner, pixels);
@@ -422,6 +440,8 @@ void QPainterCanvas::Ellipse(int cx, int cy, int rx, int ry)
                   {2, double(rx), double(ry), double(w), double(m_lineStyle)});
         return;
     }
+    if (Hidden(m_ellipseBand.second.controlPointRect().translated(centre)))
+        return;
     auto c = Prepare(m_penColor, cx - rx, cy);
     if (!c)
         return;
@@ -481,7 +501,7 @@ void QPainterCanvas::FillPath()
     const QPainterPath path = *m_path;
     m_path.reset();
     m_tracing = false;
-    if (path.isEmpty())
+    if (path.isEmpty() || Hidden(path.controlPointRect()))
         return;
     auto c = Prepare(m_penColor, m_pathStart.x(), m_pathStart.y());
     if (!c)
@@ -539,7 +559,7 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
 
 void QPainterCanvas::StretchBitmap(const TRect &r, const QImage &image)
 {
-    if (image.isNull())
+    if (image.isNull() || Hidden(ToQt(r)))
         return;
     if (!Prepare(0, std::min(r.Left, r.Right), std::min(r.Bottom, r.Top)))
         return;

@@ -97,6 +97,8 @@ public:
     void FillArea() override;
     void Arc(int cx, int cy, int rx, int ry, double start, double sweep) override;
     void StretchBitmap(const TRect &r, const QImage &image) override;
+    QRegion Covering(const QRegion &covered, const TRect &box) const override;
+    void SetHidden(const QRegion &hidden) override { m_hidden = hidden; }
 
     // A clip of the device itself, in Qt pixels, that every drawing keeps
     // to; SetClip narrows it and ClearClip returns to it. A window panel
@@ -127,6 +129,9 @@ private:
     // point is (x, y); gives the colour to draw in, none without a device.
     std::optional<QColor> Prepare(uint32_t color, int x, int y);
     bool CanInvert() const;
+    // True where drawing that reaches no further than the extent, in Qt
+    // pixels, lies under the hidden area and need not be drawn.
+    bool Hidden(const QRectF &extent) const;
     QPainterPath Segment(int x1, int y1, int x2, int y2) const;
     void StrokePath(const QPainterPath &path, int x, int y);
     void FillQtRect(const QRect &r, uint32_t color, int x, int y);
@@ -203,6 +208,7 @@ private:
     int m_charMode = 1;
     std::optional<TRect> m_clip;
     std::optional<QRegion> m_deviceClip;
+    QRegion m_hidden; // in Qt pixels
     QRegion m_painterClip; // the clip last set on the painter
     // The path being traced (open) or waiting to be filled, in Qt pixels
     // through the centres of a width-1 pen; none outside a path.
@@ -222,6 +228,7 @@ private:
     struct KeptArea
     {
         std::vector<std::pair<QPoint, QImage>> Pieces; // by where each corner lies
+        QRect Bounds; // of all pieces, about the same point
     };
     // The pixels of a filled area in pieces that leave out most of what it
     // does not cover, their corners from corner.

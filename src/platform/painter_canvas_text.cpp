@@ -18,28 +18,33 @@ bool QPainterCanvas::PlainText(const QString &text) const
 
 void QPainterCanvas::TextOut(int x, int y, const QString &text)
 {
-    if (text.isEmpty())
+    // A text kept to a box that lies under the hidden area is hidden,
+    // whatever it holds: it need not even be shaped.
+    if (text.isEmpty() || (m_clip && Hidden(ToQt(*m_clip))))
         return;
     const bool upright = m_dirX > 0 && m_dirY == 0;
     const bool shaped = upright || m_charMode == 2;
     ShapedFont &font = Shapes();
-    // A kept text is looked up before its glyphs, which may have been
-    // dropped while its pixels were kept.
-    const KeptText *kept = nullptr;
-    ShapedGlyphs *glyphs = nullptr;
-    if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
-        const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
-        kept = m_kept.Find(key);
-        if (!kept && (glyphs = Glyphs(font, text)) && m_kept.SeenBefore(key, KeptPixelBytes(KeptBox(*glyphs), key.Color)))
-            kept = Keep(font, *glyphs, key);
-    }
-    if (!kept && !glyphs && shaped)
-        glyphs = Glyphs(font, text);
     // Qt draws at the baseline; the canvas point is the bottom of the cell.
     const QPointF origin(x, DeviceHeight() - y - font.Descent);
     // Worked out only where it is needed: a text kept as pixels is copied
     // without it.
     const auto turn = [&] { return Turn() * QTransform::fromTranslate(origin.x(), origin.y()); };
+    ShapedGlyphs *glyphs = nullptr;
+    if (!m_hidden.isEmpty() && shaped && (glyphs = Glyphs(font, text)) && Hidden(turn().mapRect(glyphs->Ink)))
+        return;
+    // A kept text is looked up before its glyphs, which may have been
+    // dropped while its pixels were kept.
+    const KeptText *kept = nullptr;
+    if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
+        const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
+        kept = m_kept.Find(key);
+        if (!kept && (glyphs || (glyphs = Glyphs(font, text)))
+            && m_kept.SeenBefore(key, KeptPixelBytes(KeptBox(*glyphs), key.Color)))
+            kept = Keep(font, *glyphs, key);
+    }
+    if (!kept && !glyphs && shaped)
+        glyphs = Glyphs(font, text);
     // A text that lies inside the clip box needs no clip: a vector device
     // writes none, and it is one clip change less for a window. A pixel
     // takes any glyph that touches it, smoothed or placed between pixels;

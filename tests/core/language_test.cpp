@@ -168,7 +168,8 @@ TEST(Language, BadFilesNeverBreakTheLookup)
         binary.append(char((i * 7919) & 0xFF));
     QByteArray longLine = "1=" + QByteArray(1000, 'x') + "\r\n2=after\r\n";
     QByteArray cp850 = "3=Gr\xE1\xE1" "e\r\n"; // code page 850 bytes are not UTF-8
-    Load(dir, new QByteArray(binary + "\r\n" + longLine + cp850), QStringLiteral("Tagora.LNG"));
+    const QByteArray file = binary + "\r\n" + longLine + cp850;
+    Load(dir, &file, QStringLiteral("Tagora.LNG"));
     EXPECT_EQ(GetText(1).size(), 253); // the line keeps 255 characters
     EXPECT_EQ(GetText(2), QStringLiteral("after"));
     EXPECT_EQ(GetText(3), QStringLiteral("Gr\u00DF\u00DF" "e"));

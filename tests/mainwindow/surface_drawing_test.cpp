@@ -1,8 +1,16 @@
 #include "core/settings.h"
+#include "objects/arc_text_object.h"
+#include "objects/bitmap_object.h"
 #include "objects/ctrl_object.h"
 #include "objects/label_data.h"
+#include "objects/shape_object.h"
+#include "objects/text_area_object.h"
+#include "objects/text_object.h"
+#include "platform/bitmap.h"
 #include "platform/retained_panel.h"
 #include "window_support.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -106,4 +114,82 @@ TEST(SurfaceDrawing, TinySurfaceDrawsOnlyItsBackground)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace {
+
+// A small picture in one colour with a yellow pixel.
+std::unique_ptr<TBitmap> PictureOf(QRgb colour)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(2, 1, qRgb(255, 255, 0));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromBytes(buffer.data());
+    return bitmap;
+}
+
+template <typename T>
+T *Place(TForm1 &form, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    auto *o = new T(form.Panel1);
+    o->X = x, o->Y = y, o->W = w, o->H = h;
+    form.ADDOBJECT(o);
+    return o;
+}
+
+} // namespace
+
+TEST(SurfaceDrawing, ObjectsUnderOpaqueOnesShowAsWhenEachIsDrawn)
+{
+    // Objects wholly and partly under pictures and filled texts, and texts
+    // that are not filled over them: the surface is the same pixels as
+    // each object drawn in turn.
+    Surface s;
+    Lwidth = 50;
+    LHeight = 30;
+    TForm1 &form = *s.form;
+    const auto text = [&](int32_t x, int32_t y, const QString &t, bool filled = false) {
+        auto *o = Place<TTextCtrlObject>(form, x, y, 1800, 500);
+        o->Text = t;
+        o->BackColored = filled;
+        o->BackColor = 0xA0E0FF;
+        return o;
+    };
+    Place<TGeometricCtrlObject>(form, 600, 600, 1200, 800)->LineColor = 0xFF0000;
+    text(700, 900, QStringLiteral("Hidden text"));
+    Place<TArcTextCtrlObject>(form, 500, 500, 1500, 1500)->Text = QStringLiteral("Arc under a picture");
+    Place<TTextAreaCtrlObject>(form, 2500, 1500, 1600, 1000)->Text = QStringLiteral("An area half\r\nunder a picture");
+    Place<TGeometricCtrlObject>(form, 3200, 200, 1200, 600)->LineColor = 0x00A000;
+    text(3000, 300, QStringLiteral("Under the filled one"));
+    // A frame a few pixels outside the picture over it shows whole.
+    Place<TGeometricCtrlObject>(form, 340, 340, 2720, 1820)->ShapeKind = skRectangle;
+    Place<TBitmapCtrlObject>(form, 400, 400, 2600, 1700)->Bitmap = PictureOf(qRgb(0, 90, 160));
+    text(2900, 250, QStringLiteral("Filled over"), true);
+    Place<TBitmapCtrlObject>(form, 3300, 1700, 1200, 800)->Bitmap = PictureOf(qRgb(200, 0, 0));
+    text(3400, 1900, QStringLiteral("Over a picture"));
+    text(1000, 1200, QStringLiteral("On top"));
+    // Unselected, so that the surface draws no mark over it.
+    form.LockObject->Selected = false;
+    form.LockObject = nullptr;
+    const QImage surface = s.Paint();
+
+    RetainedPanel direct;
+    direct.resize(form.Panel1->size());
+    for (TCtrlObject *o : form.CurrentLabel->LAYOUT) {
+        o->Owner = &direct;
+        o->Draw();
+        o->Owner = form.Panel1;
+    }
+    const QImage drawn = direct.Image();
+    ASSERT_EQ(drawn.size(), surface.size());
+    // Inside the label's frame, which the surface draws over the objects.
+    int differ = 0;
+    for (int y = OriginY + 1; y < surface.height() - OriginY - 1; ++y)
+        for (int x = OriginX + 1; x < surface.width() - OriginX - 1; ++x)
+            differ += Surface::At(surface, x, y) != Surface::At(drawn, x, y);
+    EXPECT_EQ(differ, 0);
 }
