@@ -115,7 +115,7 @@ public:
     // the canvas font is one of them.
     qsizetype ShapedCount() const { return m_shaped.count(); }
     qsizetype ShapedBytes() const { return m_shaped.totalCost(); }
-    bool IsShaped(const QString &text) const { return m_shaped.contains(std::make_pair(m_font, text)); }
+    bool IsShaped(const QString &text) const;
 
 protected:
     // The colour that stands for "inverted" at canvas point (x, y) on a
@@ -164,6 +164,9 @@ private:
     };
     struct ShapedFont
     {
+        // Tells its shaped texts apart from those of every other font: a
+        // number is cheaper to look up than a font.
+        quint64 Serial = 0;
         int Height = 0;
         int Descent = 0;
         QHash<std::pair<QRawFont, quint32>, QRectF> GlyphInk;
@@ -179,6 +182,9 @@ private:
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
     // The turn of the canvas direction, about the origin.
     QTransform Turn() const;
+    // The last turn worked out, and the direction it is for.
+    mutable std::pair<int, int> m_turnDirection{1, 0};
+    mutable QTransform m_turn;
     // The pixels of a text in the canvas direction and colour, kept now;
     // none for a text too large or a font whose pixels would not be the same.
     const KeptText *Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key);
@@ -193,7 +199,7 @@ private:
     ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
     // Keeps a text shaped in the canvas font, dropping the least recently
     // used ones to make room.
-    ShapedText *KeepShaped(const QString &text, ShapedText shaped);
+    ShapedText *KeepShaped(const ShapedFont &font, const QString &text, ShapedText shaped);
     // What a glyph may cover, about its origin; kept per glyph.
     QRectF GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const;
 
@@ -276,7 +282,8 @@ private:
     static constexpr qsizetype MaxShapedFonts = 256;
     // The texts shaped, by font and text; each counts as at least a
     // shapedTexts-th of the bound.
-    QCache<std::pair<QFont, QString>, ShapedText> m_shaped;
+    QCache<std::pair<quint64, QString>, ShapedText> m_shaped; // by font serial and text
+    quint64 m_fontSerials = 0;
     qsizetype m_leastShapedCost = 1;
     // A text too large for the bound, kept only until the next one.
     std::unique_ptr<ShapedText> m_unkeptShape;

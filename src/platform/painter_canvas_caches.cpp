@@ -25,11 +25,15 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
     }
     if (m_lastShapes && m_lastFont == m_font)
         return *m_lastShapes;
-    if (m_shapes.size() >= MaxShapedFonts && !m_shapes.contains(m_font))
+    if (m_shapes.size() >= MaxShapedFonts && !m_shapes.contains(m_font)) {
+        // The texts shaped in them go too: no font will have their serials again.
         m_shapes.clear();
+        m_shaped.clear();
+    }
     std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
     if (!font) {
         font = std::make_shared<ShapedFont>();
+        font->Serial = ++m_fontSerials;
         const QFontMetrics fm(m_font, m_painter.device());
         font->Height = fm.height();
         font->Descent = fm.descent();
@@ -37,6 +41,12 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
     m_lastFont = m_font;
     m_lastShapes = font.get();
     return *font;
+}
+
+bool QPainterCanvas::IsShaped(const QString &text) const
+{
+    const auto font = m_shapes.constFind(m_font);
+    return font != m_shapes.cend() && m_shaped.contains(std::make_pair((*font)->Serial, text));
 }
 
 QRectF QPainterCanvas::GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kept, const QRawFont &font, quint32 glyph) const
@@ -87,15 +97,15 @@ QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QSt
 {
     if (!PlainText(text))
         return nullptr;
-    if (ShapedText *kept = m_shaped.object(std::make_pair(m_font, text)))
+    if (ShapedText *kept = m_shaped.object(std::make_pair(font.Serial, text)))
         return &*kept->Glyphs;
     ShapedText shaped;
     std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
     shaped.Glyphs = std::move(*glyphs);
-    return &*KeepShaped(text, std::move(shaped))->Glyphs;
+    return &*KeepShaped(font, text, std::move(shaped))->Glyphs;
 }
 
-QPainterCanvas::ShapedText *QPainterCanvas::KeepShaped(const QString &text, ShapedText shaped)
+QPainterCanvas::ShapedText *QPainterCanvas::KeepShaped(const ShapedFont &font, const QString &text, ShapedText shaped)
 {
     // What the text, its glyphs and the bookkeeping take.
     qsizetype bytes = 256 + text.size() * qsizetype(sizeof(QChar));
@@ -108,7 +118,7 @@ QPainterCanvas::ShapedText *QPainterCanvas::KeepShaped(const QString &text, Shap
         return m_unkeptShape.get();
     }
     auto *kept = new ShapedText(std::move(shaped));
-    m_shaped.insert(std::make_pair(m_font, text), kept, bytes);
+    m_shaped.insert(std::make_pair(font.Serial, text), kept, bytes);
     return kept;
 }
 

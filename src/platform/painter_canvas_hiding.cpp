@@ -6,12 +6,25 @@ namespace {
 
 bool Inside(const QRect &r, const QRegion &area)
 {
-    if (area.isEmpty())
+    if (!area.boundingRect().contains(r))
         return false;
-    // Most often the area is one box: a layout's pictures soon cover it whole.
-    if (area.rectCount() == 1)
-        return area.boundingRect().contains(r);
-    return QRegion(r).subtracted(area).isEmpty();
+    // A region is kept as bands of rows, each of boxes side by side that
+    // neither touch nor overlap, top band first: the rows of r are inside
+    // when each band they cross holds a box as wide as r, with no rows
+    // missing between them.
+    int row = r.top();
+    for (const QRect &box : area) {
+        if (box.bottom() < row)
+            continue;
+        if (box.top() > row)
+            return false;
+        if (box.left() <= r.left() && box.right() >= r.right()) {
+            row = box.bottom() + 1;
+            if (row > r.bottom())
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

@@ -110,16 +110,20 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
 
 QTransform QPainterCanvas::Turn() const
 {
-    QTransform turn;
-    if (m_dirX <= 0 || m_dirY != 0)
-        turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
-    return turn;
+    // Letters along an arc each ask for the turn twice.
+    if (m_turnDirection != std::make_pair(m_dirX, m_dirY)) {
+        m_turnDirection = {m_dirX, m_dirY};
+        m_turn.reset();
+        if (m_dirX <= 0 || m_dirY != 0)
+            m_turn.rotate(-qRadiansToDegrees(std::atan2(double(m_dirY), double(m_dirX))));
+    }
+    return m_turn;
 }
 
 int QPainterCanvas::TextWidth(const QString &text)
 {
     ShapedFont &font = Shapes();
-    if (const ShapedText *kept = m_shaped.object(std::make_pair(m_font, text)))
+    if (const ShapedText *kept = m_shaped.object(std::make_pair(font.Serial, text)))
         return kept->Width;
     ShapedText shaped;
     if (!PlainText(text)) {
@@ -130,7 +134,7 @@ int QPainterCanvas::TextWidth(const QString &text)
         std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
         shaped.Glyphs = std::move(*glyphs);
     }
-    return KeepShaped(text, std::move(shaped))->Width;
+    return KeepShaped(font, text, std::move(shaped))->Width;
 }
 
 int QPainterCanvas::TextHeight(const QString &)

@@ -107,22 +107,26 @@ const Drawing Drawings[] = {
     {"picture", [](Canvas &c, int x, int y) { c.StretchBitmap({x - 10, y - 10, x + 10, y + 10}, Picture()); }},
 };
 
-// The drawing about a point, then the cover; hidden under it, or not.
-QImage Drawn(const Drawing &d, QPoint at, bool hide, int *calls = nullptr)
+// The drawing about a point, then the covers; hidden under them, or not.
+QImage Drawn(const Drawing &d, QPoint at, bool hide, int *calls = nullptr, std::initializer_list<TRect> covers = {Cover})
 {
     QImage image(240, 160, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     CountingCanvas c(painter);
+    QRegion covered;
+    for (const TRect &box : covers)
+        covered = c.Covering(covered, box);
     if (hide)
-        c.SetHidden(c.Covering(QRegion(), Cover));
+        c.SetHidden(covered);
     d.Draw(c, at.x(), at.y());
     if (calls)
         *calls = c.Calls;
     c.SetHidden(QRegion());
     c.SetPenColor(0x2040A0);
     c.SetBrushColor(0x2040A0);
-    c.FillRect(Cover);
+    for (const TRect &box : covers)
+        c.FillRect(box);
     return image;
 }
 
@@ -147,6 +151,20 @@ TEST(CanvasHiding, DrawingUnderTheCoverIsLeftOutAndTheRestDrawnAsItWas)
                 EXPECT_EQ(calls, 0) << d.Name << " " << place.Where;
             else
                 EXPECT_GT(calls, 0) << d.Name << " " << place.Where;
+        }
+}
+
+TEST(CanvasHiding, DrawingUnderTwoCoversTogetherIsLeftOut)
+{
+    // Inside the two boxes together, though inside neither alone; and
+    // across the notch between them.
+    const TRect second{150, 60, 230, 150};
+    for (const Drawing &d : Drawings)
+        for (const auto &[at, hidden] : {std::pair{QPoint(168, 92), true}, {QPoint(200, 50), false}}) {
+            int calls = 0;
+            const QImage image = Drawn(d, at, true, &calls, {Cover, second});
+            EXPECT_EQ(image, Drawn(d, at, false, nullptr, {Cover, second})) << d.Name << " " << hidden;
+            EXPECT_EQ(calls == 0, hidden) << d.Name << " " << hidden;
         }
 }
 
