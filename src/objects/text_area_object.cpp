@@ -31,6 +31,11 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
     QList<TTextAreaLine> lines;
     const auto measure = [&c](const QString &s, qsizetype count) { return c.TextWidth(s.left(qMin(count, qsizetype(MaxStringLength)))); };
     QString pending;
+    qsizetype start = 0; // where pending starts in the text
+    // A line of the first count characters pending, cut as every line is.
+    const auto line = [&](qsizetype count, bool firstLine) {
+        lines.append({start, ShortString(pending.left(count)).size(), firstLine});
+    };
     bool first = true;
     const qsizetype n = text.size();
     qsizetype end = -1; // where the line of character i ends
@@ -73,9 +78,10 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
         pending.append(text[i]);
         if (ch == u'\r') {
             pending.chop(1);
-            lines.append({ShortString(pending), first});
+            line(pending.size(), first);
             pending.clear();
             ++i; // the LF of the pair, or whatever stands there
+            start = i + 1;
             first = true;
             continue;
         }
@@ -94,12 +100,13 @@ QList<TTextAreaLine> WrapTextArea(const QString &text, int width, int firstInden
                     --p;
             }
         }
-        lines.append({ShortString(pending.left(p)), first});
+        line(p, first);
         first = false;
         pending.remove(0, p);
+        start += p;
     }
     if (!pending.isEmpty())
-        lines.append({ShortString(pending), first});
+        line(pending.size(), first);
     return lines;
 }
 
@@ -167,17 +174,17 @@ void TTextAreaCtrlObject::Draw()
         layout.Height = ToDevice(H, scale);
         layout.LineHeight = wrapped.LineHeight;
         layout.Down = (long double)ScaleY / scale;
-        DrawTextAreaLines(c, wrapped.Lines, layout);
+        DrawTextAreaLines(c, wrapped.Text, wrapped.Lines, layout);
     }
     c.ClearClip();
 }
 
 void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l)
 {
-    DrawTextAreaLines(c, WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c), l);
+    DrawTextAreaLines(c, text, WrapTextArea(text, l.Width, l.FirstIndent, l.OtherIndent, c), l);
 }
 
-void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l)
+void DrawTextAreaLines(Canvas &c, const QString &text, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l)
 {
     // In 64 bits, saturated where the canvas takes them: at the largest
     // scales the box lies near the 32-bit limits.
@@ -189,13 +196,14 @@ void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TText
     default: y = (n - 1) * lh; break;
     }
     for (const TTextAreaLine &line : lines) {
+        const QString s = line.Of(text);
         int64_t x = line.FirstLine ? l.FirstIndent : l.OtherIndent;
         if (l.HorzAlign == 1)
-            x = l.Width / 2 - c.TextWidth(line.Text) / 2;
+            x = l.Width / 2 - c.TextWidth(s) / 2;
         else if (l.HorzAlign == 2)
-            x = int64_t(l.Width) - c.TextWidth(line.Text);
+            x = int64_t(l.Width) - c.TextWidth(s);
         const int64_t down = l.Down == 1 ? y : RoundToInt(y * l.Down);
-        c.TextOut(Saturate(l.Left + x), Saturate(l.Bottom + down), line.Text);
+        c.TextOut(Saturate(l.Left + x), Saturate(l.Bottom + down), s);
         if (y < 0)
             break;
         y -= lh;

@@ -10,12 +10,15 @@
 #include <QFont>
 #include <QList>
 
-// One line of a wrapped text; FirstLine marks the first line of a paragraph.
+// One line of a wrapped text, as the run of its characters in the text;
+// FirstLine marks the first line of a paragraph. A run rather than a copy:
+// an area keeps its lines, and a document may hold many areas.
 struct TTextAreaLine
 {
-    QString Text;
+    qsizetype Start = 0, Length = 0;
     bool FirstLine = false;
     bool operator==(const TTextAreaLine &) const = default;
+    QString Of(const QString &text) const { return text.mid(Start, Length); }
 };
 
 // Breaks Text (paragraphs separated by CR LF) into lines no wider than Width,
@@ -38,8 +41,8 @@ struct TTextAreaLayout
     long double Down = 1;
 };
 void DrawTextAreaLines(Canvas &c, const QString &text, const TTextAreaLayout &l);
-// The same for lines wrapped before.
-void DrawTextAreaLines(Canvas &c, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l);
+// The same for lines of the text wrapped before.
+void DrawTextAreaLines(Canvas &c, const QString &text, const QList<TTextAreaLine> &lines, const TTextAreaLayout &l);
 
 class TTextAreaCtrlObject : public TCtrlObject, public TTextLook
 {

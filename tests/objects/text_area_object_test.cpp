@@ -265,8 +265,15 @@ TEST(TextAreaObject, CaptionShowsTheKindAndTheStartOfTheText)
 TEST(TextAreaObject, WrapBreaksAtBlanksSplitsLongWordsAndMarksParagraphs)
 {
     RecordingCanvas c;
-    using L = TTextAreaLine;
-    const struct { const char *name; QString text; int width, first, other; QList<TTextAreaLine> lines; } cases[] = {
+    // A line by its text, and whether it starts a paragraph.
+    using L = std::pair<QString, bool>;
+    const auto wrapped = [&c](const QString &text, int width, int first, int other) {
+        QList<L> lines;
+        for (const TTextAreaLine &line : WrapTextArea(text, width, first, other, c))
+            lines.append({line.Of(text), line.FirstLine});
+        return lines;
+    };
+    const struct { const char *name; QString text; int width, first, other; QList<L> lines; } cases[] = {
         {"two paragraphs", QStringLiteral("ab\r\ncd"), 200, 10, 0, {L{"ab", true}, L{"cd", true}}},
         // 40 wide: five characters. The blank that makes a line too wide ends
         // it and stays at its end.
@@ -283,13 +290,13 @@ TEST(TextAreaObject, WrapBreaksAtBlanksSplitsLongWordsAndMarksParagraphs)
         {"indent too wide", QStringLiteral("ab c"), 40, 50, 50, {L{"", true}, L{"", false}, L{"ab ", false}, L{"", false}, L{"c", false}}},
     };
     for (const auto &t : cases)
-        EXPECT_EQ(WrapTextArea(t.text, t.width, t.first, t.other, c), t.lines) << t.name;
+        EXPECT_EQ(wrapped(t.text, t.width, t.first, t.other), t.lines) << t.name;
 
     // Lines keep at most 255 characters, and a long text in an area too narrow
     // for any character gives an empty line for each character.
     const auto wide = WrapTextArea(QString(600, u'z'), 100000, 0, 0, c);
     ASSERT_EQ(wide.size(), 1);
-    EXPECT_EQ(wide.first().Text.size(), 255);
+    EXPECT_EQ(wide.first().Length, 255);
     const auto none = WrapTextArea(QString(20000, u'z'), 4, 0, 0, c);
     EXPECT_EQ(none.size(), 20001);
 }
