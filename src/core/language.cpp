@@ -8,6 +8,7 @@
 #include "platform/text_codec.h"
 
 #include <QAction>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +56,28 @@ bool LoadLines(const QString &file, QStringList &lines)
     lines = SplitTextLines(data);
     return true;
 }
+
+// The value of each text number in lines, the first line that names it
+// winning as in LookupValue: a window of many objects asks for their
+// captions' words once an object.
+QHash<int32_t, QString> NumberedTexts(const QStringList &lines)
+{
+    QHash<int32_t, QString> numbered;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QStringView name = QStringView(line).left(eq);
+        bool ok = false;
+        const int32_t n = name.toInt(&ok);
+        // Only the name a number is looked up by: no sign, blank or leading zero.
+        if (ok && name == QString::number(n) && !numbered.contains(n))
+            numbered.insert(n, line.mid(eq + 1));
+    }
+    return numbered;
+}
+
+QHash<int32_t, QString> DefaultNumbered, Numbered;
 
 // Names compare with the letters A to Z taken without regard to case; no
 // other character folds and blanks count.
@@ -114,14 +137,15 @@ void LoadLanguage()
         }
     }
     Clean(Texts);
+    DefaultNumbered = NumberedTexts(DefaultTexts);
+    Numbered = NumberedTexts(Texts);
 }
 
 QString GetText(int32_t n)
 {
-    const QString key = QString::number(n);
-    QString r = LookupValue(Texts, key);
+    QString r = Numbered.value(n);
     if (r.isEmpty())
-        r = LookupValue(DefaultTexts, key);
+        r = DefaultNumbered.value(n);
     return r;
 }
 
@@ -202,4 +226,6 @@ void FreeLanguage()
 {
     Texts.clear();
     DefaultTexts.clear();
+    Numbered.clear();
+    DefaultNumbered.clear();
 }

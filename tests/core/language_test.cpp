@@ -49,7 +49,7 @@ TEST(Language, LookupRules)
 {
     ScratchDir dir;
     ModalScript script;
-    const QByteArray chosen = "readme=LIESMICH\r\n1=Chosen one\r\n2=\r\n";
+    const QByteArray chosen = "readme=LIESMICH\r\n1=Chosen one\r\n2=\r\n030=led by a zero\r\n-30=minus thirty\r\n";
     Load(dir, &DefaultFile, QStringLiteral("de.lng"), &chosen);
 
     const struct { int n; const char *text; } cases[] = {
@@ -61,6 +61,8 @@ TEST(Language, LookupRules)
         {12, ""},                // so does a blank before the id
         {22, "value = with = signs"},
         {23, "after eof mark"},  // 0x1A ends a line like CR or LF
+        {30, ""},                // a number is named as written, without a leading zero
+        {-30, "minus thirty"},
         {9999, ""},
     };
     for (const auto &c : cases)
