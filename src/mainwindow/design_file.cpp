@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <utility>
 #include <vector>
 
 void TForm1::WriteDocument(const QString &name)
@@ -199,9 +200,15 @@ bool TForm1::OpenLabelFile(const QString &name, bool askFirst)
         label->FLAGS = read->FLAGS;
         label->TITLE = read->TITLE;
         TabSet1->setTabText(TabSet1->count() - 1, label->TITLE);
-        // Each object goes over as it is listed, so none is in two places.
-        while (!read->LAYOUT.isEmpty())
-            ADDOBJECT(read->LAYOUT.takeFirst());
+        // The objects go over all at once, so none is in two places. Each
+        // is listed, and the last one is selected, as adding them one by one
+        // would leave them, without marking and unmarking every other one.
+        const QList<TCtrlObject *> objects = std::exchange(read->LAYOUT, {});
+        label->LAYOUT = objects;
+        for (TCtrlObject *obj : objects)
+            AddObjectMenuItem(obj);
+        if (!objects.isEmpty())
+            SETLOCKOBJECT(objects.last());
     }
     TabSet1->SetTabIndex(0);
     CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
