@@ -464,7 +464,7 @@ TEST(PainterCanvasKeptTexts, EveryInstalledFaceLooksAsDrawnDirectly)
     // Named with their foundry where two offer one family.
     ASSERT_TRUE(std::any_of(families.begin(), families.end(),
                             [](const QString &f) { return f.startsWith(QStringLiteral("URW Gothic")); }));
-    const struct { uint32_t ground, color; } inks[] = {{White, Black}, {0x203060, 0xFFFFA0}};
+    const struct { uint32_t ground, color; } inks[] = {{White, Black}, {0x203060, 0xFFFFA0}, {0x5A7896, 0xC03020}, {0x203060, Black}};
     const struct { int dx, dy; } turns[] = {{1, 0}, {5, -2}, {-1, 0}};
     for (const QString &family : families)
         for (const int points : {8, 13, 24, 44})
@@ -488,10 +488,6 @@ TEST(PainterCanvasKeptTexts, EveryInstalledFaceLooksAsDrawnDirectly)
                     }
                     directPainter.end();
                     keptPainter.end();
-                    // Over the dark ground the copy rounds twice where the
-                    // glyphs round once: a few smoothed pixels come out two
-                    // levels apart, as they do for every face.
-                    const bool light = ink.ground == White;
                     int apart = 0, pixelsApart = 0;
                     for (int y = 0; y < direct.height(); ++y)
                         for (int x = 0; x < direct.width(); ++x) {
@@ -501,10 +497,9 @@ TEST(PainterCanvasKeptTexts, EveryInstalledFaceLooksAsDrawnDirectly)
                             apart = std::max(apart, d);
                             pixelsApart += d > 1;
                         }
-                    EXPECT_LE(apart, light ? 1 : 2) << family.toStdString() << " " << points << " pt, turn " << turn.dx << ","
+                    EXPECT_LE(apart, 1) << family.toStdString() << " " << points << " pt, turn " << turn.dx << ","
                                         << turn.dy << ", colour " << std::hex << ink.color << std::dec << ": "
                                         << pixelsApart << " pixels";
-                    EXPECT_LE(pixelsApart, 4) << family.toStdString() << " " << points << " pt";
                 }
 }
 
