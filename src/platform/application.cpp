@@ -5,6 +5,7 @@
 #include "platform/on_screen.h"
 
 #include <QFile>
+#include <malloc.h>
 
 namespace {
 
@@ -28,6 +29,13 @@ TApplication::TApplication(int &argc, char **argv)
     // No display name: the window system would add it to every title.
     setApplicationName(QStringLiteral("Tagora"));
     KeepWindowsOnScreen();
+    // A document holds many small blocks: a text, its font, its lines. In
+    // the C library's fast bins a freed block waits until a large one is
+    // freed and then every waiting block is visited again, so that dropping
+    // a large document touched its memory twice and took ever longer per
+    // object. Freed straight into the ordinary bins, each block is merged
+    // with its neighbours while it is at hand.
+    mallopt(M_MXFAST, 0);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
