@@ -2,7 +2,9 @@
 // program's own code: building it object by object, saving, opening, redrawing
 // the design surface, inserting into it and dropping it (New). The objects are
 // mixed: texts, text areas, arc texts, shapes and small embedded pictures,
-// spread over a 100 x 60 mm label.
+// spread over a 100 x 60 mm label. Pictures are opaque: a redraw leaves out
+// what lies wholly under the pictures above it, so that with many objects it
+// draws mostly the top ones.
 //
 // A count "labels=N" times a design of N empty labels instead: opening it,
 // choosing its last label and dropping it.
