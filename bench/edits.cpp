@@ -1,6 +1,6 @@
 // Edits one object 2,000 times in a row on a screen-sized image, drawing it
 // after each edit as the design surface would, and reports the resident
-// memory then and how long a new text takes to draw afterwards.
+// memory then and how long a new text takes to draw afterwards, and before.
 //
 //   bench_edits [kind ...] [--font NAME]
 //
@@ -41,12 +41,13 @@ double ResidentMegabytes()
     return -1;
 }
 
-// The median time of drawing a text never drawn before, in microseconds.
-double NewTextMicroseconds(QImage &image)
+// The median time of drawing a text never drawn before, in microseconds;
+// each call draws texts of its own.
+double NewTextMicroseconds(QImage &image, const QString &words)
 {
     std::vector<double> times;
     for (int i = 0; i < 9; ++i) {
-        auto text = Placed<TTextCtrlObject>(QStringLiteral("New text %1").arg(i));
+        auto text = Placed<TTextCtrlObject>(QStringLiteral("%1 %2").arg(words).arg(i));
         text->BackColored = false;
         image.fill(Qt::white);
         QElapsedTimer timer;
@@ -66,6 +67,7 @@ int RunOnce(const QString &kind)
     const TViewScope view({1000, 1000, 20, 20, &canvas});
     DefaultPointSize = 60;
     const double before = ResidentMegabytes();
+    const double newTextBefore = NewTextMicroseconds(image, QStringLiteral("First text"));
 
     auto text = Placed<TTextCtrlObject>(QStringLiteral("Label text"));
     auto arc = Placed<TArcTextCtrlObject>(QStringLiteral("Arc text with a band"));
@@ -90,8 +92,9 @@ int RunOnce(const QString &kind)
             text->Draw();
     }
     const double editsMs = timer.nsecsElapsed() / 1e6;
-    std::printf("%-8s  resident %6.1f MB (%5.1f MB before)  %2d000 edits %7.0f ms  new text %7.1f us\n",
-                qPrintable(kind), ResidentMegabytes(), before, Edits / 1000, editsMs, NewTextMicroseconds(image));
+    std::printf("%-8s  resident %6.1f MB (%5.1f MB before)  %2d000 edits %7.0f ms  new text %7.1f us (%7.1f us before)\n",
+                qPrintable(kind), ResidentMegabytes(), before, Edits / 1000, editsMs,
+                NewTextMicroseconds(image, QStringLiteral("New text")), newTextBefore);
     return 0;
 }
 
