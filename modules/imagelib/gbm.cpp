@@ -27,7 +27,6 @@ constexpr int32_t Version = 100;
 // The largest image file read and the largest image decoded.
 constexpr qint64 MaxFileBytes = qint64(1) << 29;
 constexpr qint64 MaxPixels = TBitmap::MaxPixels;
-constexpr int MaxSide = TBitmap::MaxSide;
 // What Qt's decoders may allocate for an image of MaxPixels in their widest
 // pixel, four 32-bit floats.
 constexpr int AllocationLimitMB = int(MaxPixels * 16 >> 20);
@@ -203,9 +202,7 @@ int32_t Decode(const FileType &type, const QByteArray &bytes, QImage &image)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return GBM_ERR_BAD_MAGIC;
-    const auto tooLarge = [](QSize size) {
-        return size.width() > MaxSide || size.height() > MaxSide || qint64(size.width()) * size.height() > MaxPixels;
-    };
+    const auto tooLarge = [](QSize size) { return TBitmap::TooLarge(size.width(), size.height()); };
     // From the header, before any memory is taken for the pixels.
     if (const QSize size = reader.size(); size.isValid() && tooLarge(size))
         return GBM_ERR_BAD_SIZE;

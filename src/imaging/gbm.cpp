@@ -39,7 +39,7 @@ void CheckHeader(const TGBMHeader &h)
     const bool depth = h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 24;
     if (!depth || h.w < 1 || h.h < 1)
         throw Exception(GetText(10003));
-    if (h.w > TBitmap::MaxSide || h.h > TBitmap::MaxSide || int64_t(h.w) * h.h > TBitmap::MaxPixels)
+    if (TBitmap::TooLarge(h.w, h.h))
         throw Exception(GetText(10004));
 }
 

@@ -18,7 +18,7 @@ constexpr qint64 MaxFileBytes = qint64(1) << 29;
     throw EInvalidGraphic(QStringLiteral("The bitmap cannot be read: %1.").arg(why));
 }
 
-[[noreturn]] void TooLarge(const QString &why)
+[[noreturn]] void RaiseTooLarge(const QString &why)
 {
     throw EImageTooLarge(QStringLiteral("The bitmap cannot be read: %1.").arg(why));
 }
@@ -120,13 +120,12 @@ Header ReadHeader(const Bytes &b)
     }
     if (width < 1 || height == 0)
         Invalid(QStringLiteral("its size of %1 x %2 pixels cannot be").arg(width).arg(height));
-    if (width > TBitmap::MaxSide || height > TBitmap::MaxSide || height < -TBitmap::MaxSide)
-        TooLarge(QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height));
+    const int64_t rows = height < 0 ? -height : height;
+    if (TBitmap::TooLarge(width, rows))
+        RaiseTooLarge(QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height));
     h.topDown = height < 0;
     h.width = int(width);
-    h.height = int(height < 0 ? -height : height);
-    if (qint64(h.width) * h.height > TBitmap::MaxPixels)
-        TooLarge(QStringLiteral("it is too large"));
+    h.height = int(rows);
 
     const int bpp = h.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
@@ -291,7 +290,7 @@ void TBitmap::LoadFromStream(QIODevice &device)
 {
     const qint64 remaining = device.size() - device.pos();
     if (remaining > MaxFileBytes)
-        TooLarge(QStringLiteral("it is too large"));
+        RaiseTooLarge(QStringLiteral("it is too large"));
     const QByteArray bytes = device.read(std::max<qint64>(remaining, 0));
     if (bytes.size() != remaining)
         Invalid(QStringLiteral("it could not be read"));

@@ -55,6 +55,7 @@ public:
     // more pixels, are refused before any memory is taken for them.
     static constexpr int MaxSide = 32768;
     static constexpr qint64 MaxPixels = qint64(1) << 26;
+    static constexpr bool TooLarge(qint64 w, qint64 h) { return w > MaxSide || h > MaxSide || w * h > MaxPixels; }
 
 private:
     QImage m_image;
