@@ -191,10 +191,6 @@ int32_t Decode(const FileType &type, const QByteArray &bytes, QImage &image)
             return GBM_ERR_BAD_MAGIC;
         }
     }
-    // Qt refuses by itself to allocate more than 128 MB for an image, which
-    // is far below the images of MaxPixels that the program reads. The size
-    // the file says is checked against MaxPixels below, before decoding.
-    QImageReader::setAllocationLimit(AllocationLimitMB);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -218,6 +214,10 @@ GBM_ENTRY int32_t gbm_version(void) { return Version; }
 GBM_ENTRY int32_t gbm_init(void)
 {
     Types();
+    // Qt refuses by itself to allocate more than 128 MB for an image, which
+    // is far below the images of MaxPixels that the program reads. The size
+    // a file says is checked against MaxPixels before decoding.
+    QImageReader::setAllocationLimit(AllocationLimitMB);
     return GBM_ERR_OK;
 }
 
