@@ -110,12 +110,6 @@ TGBM::~TGBM()
     FreeModule(ModuleHandle);
 }
 
-QString TGBM::ErrorText(int32_t rc)
-{
-    const char *text = gbm_err(rc);
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 void TGBM::CheckError(int32_t rc)
 {
     if (rc != GBM_ERR_OK)

@@ -35,7 +35,6 @@ public:
     void ReadData(int32_t fd, int32_t ft, TGBMHeader header, uint8_t *data);
     // Raises Exception with the language's text for a code other than 0.
     void CheckError(int32_t rc);
-    QString ErrorText(int32_t rc);
     // What the user is told of an error code: the language's text for it.
     static QString LibraryErrorText(int32_t rc);
     // The size of the pixel rows of an image: whole 32-bit words per row.

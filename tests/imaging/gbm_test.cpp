@@ -39,10 +39,11 @@ QString LoadFailureOf(const QString &path)
 int OpenFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size()); }
 
 // The library's own text for an error code.
-QString LibraryText(int32_t rc)
+QString LibraryText(const TGBM &gbm, int32_t rc)
 {
-    TGBM gbm;
-    return gbm.ErrorText(rc);
+    const auto err = reinterpret_cast<gbm_err_fn>(QueryProcAddr(gbm.ModuleHandle, "gbm_err"));
+    const char *text = err(rc);
+    return text ? QString::fromUtf8(text) : QString();
 }
 
 QRgb Pixel(const TBitmap &b, int x, int y) { return b.Image().pixel(x, y) & 0xFFFFFF; }
@@ -310,7 +311,7 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
         EXPECT_EQ(OpenFiles(), before) << c.name;
         Modal::Reset();
     }
-    EXPECT_NE(LibraryText(GBM_ERR_READ), LibraryText(GBM_ERR_BAD_MAGIC));
+    EXPECT_NE(LibraryText(gbm, GBM_ERR_READ), LibraryText(gbm, GBM_ERR_BAD_MAGIC));
 }
 
 TEST(ImageLibrary, HeadersArePassedByValueAndMustBelongToTheirFile)
@@ -425,7 +426,7 @@ TEST(ImageLibrary, ImagesUpToThePixelLimitAreReadAndLargerOnesAreTooLarge)
     dir.Write(QStringLiteral("over.jpg"), JpegSaying(9000, 9000));
     dir.Write(QStringLiteral("over.bmp"), BmpSaying(8193, 8192));
     dir.Write(QStringLiteral("wide.bmp"), BmpSaying(40000, 1));
-    EXPECT_EQ(gbm.ErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
+    EXPECT_EQ(LibraryText(gbm, GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
     // The user reads the language's text for the code.
     dir.CopyLanguage();
     LanguageFile = DefaultLanguageFile;
@@ -473,7 +474,7 @@ TEST(ImageLibrary, ItsErrorsAreToldInTheLanguage)
         const QString shown = Modal::MessagesShown().value(0);
         EXPECT_EQ(shown, TGBM::LibraryErrorText(c.code) + u" : "_qs + dir.Path(QLatin1String(c.name)));
         EXPECT_TRUE(shown.startsWith(OtherLanguage::Mark)) << shown.toStdString();
-        EXPECT_NE(TGBM::LibraryErrorText(c.code), gbm.ErrorText(c.code));
+        EXPECT_NE(TGBM::LibraryErrorText(c.code), LibraryText(gbm, c.code));
     }
     // Every code the module knows has a text of its own, and one more for any other.
     QStringList texts;

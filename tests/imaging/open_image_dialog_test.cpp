@@ -244,7 +244,7 @@ TEST(OpenImageDialog, APictureOverThePixelLimitIsTooLargeInThePreview)
         TOpenImageDialog d;
         RunDialog(d, [&](TOpenImageDialog &d) {
             d.ListBox1->setCurrentRow(0);
-            const QString why = library ? d.ImageLibrary->ErrorText(GBM_ERR_BAD_SIZE) : GetText(10004);
+            const QString why = library ? TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE) : GetText(10004);
             EXPECT_EQ(d.Image1->text(), why + u" : "_qs + over);
             EXPECT_TRUE(d.Image1Bitmap.Empty());
         });

@@ -108,7 +108,7 @@ TEST(InsertImage, DesignFilesKeepPicturesEmbeddedOrByName)
     w.form->OpenLabelFile(byName);
     ASSERT_NE(Picture(*w.form), nullptr);
     EXPECT_TRUE(Picture(*w.form)->Bitmap->Empty());
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{TGBM().ErrorText(GBM_ERR_READ) + QStringLiteral(" : ") + Picture(*w.form)->FileName});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{TGBM::LibraryErrorText(GBM_ERR_READ) + QStringLiteral(" : ") + Picture(*w.form)->FileName});
     EXPECT_EQ(w.form->FileName, byName);
 }
 

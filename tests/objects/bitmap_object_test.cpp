@@ -138,7 +138,7 @@ TEST(BitmapObject, RecordsByFileNameReadTheFileAgain)
     // The file gone: the object stays, empty, with its name, and says why.
     QFile::remove(path);
     const struct { bool library; QString message; } cases[] = {
-        {true, TGBM().ErrorText(GBM_ERR_READ)},
+        {true, TGBM::LibraryErrorText(GBM_ERR_READ)},
         {false, GetText(10001)},
     };
     for (const auto &c : cases) {
@@ -282,7 +282,7 @@ TEST(BitmapObject, APictureOverThePixelLimitIsTooLargeWithOrWithoutTheLibrary)
     const QString over = run.Picture("over.bmp", BmpSaying(8193, 8192));
     EXPECT_EQ(GetText(10004), QStringLiteral("The image is too large to be read."));
     const struct { bool library; QString message; } cases[] = {
-        {true, TGBM().ErrorText(GBM_ERR_BAD_SIZE)},
+        {true, TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE)},
         {false, GetText(10004)},
     };
     for (const auto &c : cases) {
@@ -303,7 +303,7 @@ TEST(BitmapObject, APipeOrADeviceNamedLikeAPictureIsRefusedWithoutWaiting)
     const QString pipe = run.dir.MakeFifo(QStringLiteral("pipe.bmp"));
     const QString zero = run.dir.LinkToZero(QStringLiteral("zero.bmp"));
     const struct { bool library; QString message; } cases[] = {
-        {true, TGBM().ErrorText(GBM_ERR_READ)},
+        {true, TGBM::LibraryErrorText(GBM_ERR_READ)},
         {false, GetText(10001)},
     };
     for (const auto &c : cases) {
