@@ -125,7 +125,7 @@ QString TGBM::LibraryErrorText(int32_t rc)
     case GBM_ERR_BAD_OPTION: return GetText(10013);
     case GBM_ERR_NOT_FOUND: return GetText(10014);
     case GBM_ERR_BAD_MAGIC: return GetText(10015);
-    case GBM_ERR_BAD_SIZE: return GetText(10016);
+    case GBM_ERR_BAD_SIZE: return GetText(10004);
     case GBM_ERR_READ: return GetText(10017);
     case GBM_ERR_WRITE: return GetText(10018);
     case GBM_ERR_BAD_ARG: return GetText(10019);

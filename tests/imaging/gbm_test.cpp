@@ -431,7 +431,7 @@ TEST(ImageLibrary, ImagesUpToThePixelLimitAreReadAndLargerOnesAreTooLarge)
     dir.CopyLanguage();
     LanguageFile = DefaultLanguageFile;
     LoadLanguage();
-    EXPECT_EQ(TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read"));
+    EXPECT_EQ(TGBM::LibraryErrorText(GBM_ERR_BAD_SIZE), QStringLiteral("The image is too large to be read."));
     for (const char *name : {"over.png", "over.jpg", "over.bmp", "wide.bmp"}) {
         SCOPED_TRACE(name);
         Modal::Reset();
