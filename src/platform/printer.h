@@ -37,15 +37,13 @@ class EPdfNotWritten : public EPrinter
 {
 public:
     EPdfNotWritten(const QString &fileName, const QString &cause)
-        : EPrinter(QStringLiteral("Cannot write the file %1: %2").arg(fileName, cause)), m_fileName(fileName),
-          m_cause(cause)
+        : EPrinter(QStringLiteral("Cannot write the file %1: %2").arg(fileName, cause)), m_cause(cause)
     {
     }
-    const QString &FileName() const { return m_fileName; }
     const QString &Cause() const { return m_cause; }
 
 private:
-    QString m_fileName, m_cause;
+    QString m_cause;
 };
 
 // The current form of a queue, in millimetres: the paper and its printable
