@@ -15,12 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 QString SystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 // The permissions of the file that is replaced, else those that a new file
 // gets under the user's umask.

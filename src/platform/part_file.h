@@ -42,6 +42,9 @@ private:
     std::unique_ptr<Sink> m_device;
 };
 
+// The system's own words for an error number ("No space left on device").
+QString SystemError(int error);
+
 // Bytes written whole to Target, or not at all (see PartFile); false with
 // the cause in Cause.
 bool WriteWholeFile(const QString &target, const QByteArray &bytes, QString &cause);

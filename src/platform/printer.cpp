@@ -16,7 +16,6 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -224,7 +223,7 @@ void TPrinter::BeginDoc()
         writer->setTitle(device.docName());
         writer->setCreator(device.creator());
         if (!painter->begin(writer.get()))
-            throw EPdfNotWritten(target, QString::fromLocal8Bit(std::strerror(EIO)));
+            throw EPdfNotWritten(target, SystemError(EIO));
         m_pdfPart = std::move(part);
         m_pdfWriter = std::move(writer);
     } else if (device.outputFormat() != QPrinter::NativeFormat || !device.isValid()) {
