@@ -12,6 +12,7 @@ namespace {
 
 // An exclusive flock on a descriptor of its own; O_CLOEXEC so that a program
 // started from here (the browser) does not hold it after this one has ended.
+// On failure errno says why: ENOENT when there is no file.
 int OpenLocked(const QByteArray &name, int flags)
 {
     const int fd = ::open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, 0644);
@@ -22,7 +23,9 @@ int OpenLocked(const QByteArray &name, int flags)
         r = ::flock(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     if (r != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -70,18 +73,13 @@ bool InstanceLock::Lock()
 
 bool InstanceLock::HeldByAProcess(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenLocked(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
     // No lock file, nobody holds it; a lock that cannot be tried counts as
     // held, since what it guards must then be left alone.
     if (fd < 0)
         return errno != ENOENT;
-    int r;
-    do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
     ::close(fd);
-    return r != 0;
+    return false;
 }
 
 bool InstanceLock::RemoveUnheld(const QString &path)

@@ -17,7 +17,6 @@ public:
     // Takes the lock, making its file; false when it cannot be made or
     // another process holds it.
     bool Lock();
-    bool Held() const { return m_fd >= 0; }
     const QString &Path() const { return m_path; }
 
     // True when a process holds the lock of Path (this one too, through
