@@ -47,7 +47,6 @@ public:
 
     int Handle() const { return m_fd; }
     const QString &Failure() const { return m_failure; }
-    qint64 Handed() const { return m_handed; }
 
     bool Drain()
     {
@@ -83,7 +82,6 @@ protected:
         if (!m_failure.isEmpty())
             return -1;
         m_pending.append(data, qsizetype(len));
-        m_handed += len;
         if (m_pending.size() >= BlockSize && !Drain())
             return -1;
         return len;
@@ -93,7 +91,6 @@ private:
     static constexpr qsizetype BlockSize = 1 << 16;
     int m_fd;
     QByteArray m_pending;
-    qint64 m_handed = 0;
     QString m_failure;
 };
 
@@ -154,8 +151,8 @@ bool PartFile::Commit(QByteArrayView trailer)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Fail(SystemError(errno));
-    // Every byte handed over must be in the file.
-    if (st.st_size != file.Handed())
+    // Every byte handed over must be in the file; the device counts them.
+    if (st.st_size != file.pos())
         return Fail(SystemError(EIO));
     if (!trailer.isEmpty()) {
         char tail[64] = {};
