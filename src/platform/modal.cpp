@@ -57,15 +57,6 @@ bool Take(StepKind kind, const QString &what, Step &out)
     return false;
 }
 
-// A text of the language; without one (no language file could be read) Qt's
-// own stays.
-template <typename Set>
-void SetKnown(const QString &text, Set set)
-{
-    if (!text.isEmpty())
-        set(text);
-}
-
 QString PickFile(bool save, QWidget *parent, const QString &title, const QString &filter,
                  const QString &defaultExt, const QString &initialName)
 {
@@ -87,8 +78,7 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
         patterns.removeDuplicates();
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
     }
-    const QString allFiles = PlatformText(100004);
-    filters << QStringLiteral("%1 (*)").arg(allFiles.isEmpty() ? QStringLiteral("All files") : allFiles);
+    filters << QStringLiteral("%1 (*)").arg(PlatformTextOr(100004, QStringLiteral("All files")));
     dlg.setNameFilters(filters);
     dlg.setDefaultSuffix(defaultExt);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -96,11 +86,12 @@ QString PickFile(bool save, QWidget *parent, const QString &title, const QString
     // The program asks about overwriting itself.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The dialog's own words, which Qt gives in its English.
-    for (const auto &[label, text] :
-         {std::pair{QFileDialog::Accept, save ? PlatformText(100008) : PlatformText(100007)},
-          {QFileDialog::Reject, PlatformText(100001)}, {QFileDialog::LookIn, PlatformText(100009)},
-          {QFileDialog::FileName, PlatformText(100010)}, {QFileDialog::FileType, PlatformText(100011)}})
-        SetKnown(text, [&, label = label](const QString &t) { dlg.setLabelText(label, t); });
+    const QString accept = dlg.labelText(QFileDialog::Accept);
+    dlg.setLabelText(QFileDialog::Accept, save ? PlatformTextOr(100008, accept) : PlatformTextOr(100007, accept));
+    dlg.setLabelText(QFileDialog::Reject, PlatformTextOr(100001, dlg.labelText(QFileDialog::Reject)));
+    dlg.setLabelText(QFileDialog::LookIn, PlatformTextOr(100009, dlg.labelText(QFileDialog::LookIn)));
+    dlg.setLabelText(QFileDialog::FileName, PlatformTextOr(100010, dlg.labelText(QFileDialog::FileName)));
+    dlg.setLabelText(QFileDialog::FileType, PlatformTextOr(100011, dlg.labelText(QFileDialog::FileType)));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();
@@ -138,12 +129,15 @@ int MessageBox(const QString &text, Buttons buttons, Kind kind)
         break;
     }
     // Qt's buttons read in its own English: they take the language's texts.
-    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Ok, PlatformText(100000)}, {QMessageBox::Cancel, PlatformText(100001)},
-        {QMessageBox::Yes, PlatformText(100002)}, {QMessageBox::No, PlatformText(100003)}};
-    for (const auto &[button, caption] : captions)
-        if (QAbstractButton *b = box.button(button))
-            SetKnown(caption, [b](const QString &t) { b->setText(t); });
+    for (QAbstractButton *b : box.buttons()) {
+        switch (box.standardButton(b)) {
+        case QMessageBox::Ok: b->setText(PlatformTextOr(100000, b->text())); break;
+        case QMessageBox::Cancel: b->setText(PlatformTextOr(100001, b->text())); break;
+        case QMessageBox::Yes: b->setText(PlatformTextOr(100002, b->text())); break;
+        case QMessageBox::No: b->setText(PlatformTextOr(100003, b->text())); break;
+        default: break;
+        }
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return cmdOK;
     case QMessageBox::Yes: return cmdYes;
@@ -197,8 +191,8 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(value);
-    SetKnown(PlatformText(100000), [&](const QString &t) { box.setOkButtonText(t); });
-    SetKnown(PlatformText(100001), [&](const QString &t) { box.setCancelButtonText(t); });
+    box.setOkButtonText(PlatformTextOr(100000, box.okButtonText()));
+    box.setCancelButtonText(PlatformTextOr(100001, box.cancelButtonText()));
     if (box.exec() != QDialog::Accepted)
         return false;
     value = box.textValue();

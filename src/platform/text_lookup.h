@@ -12,5 +12,7 @@ using TextFormat = QString (*)(int32_t n, const QString &arg);
 void SetTextLookup(TextLookup lookup, TextFormat format);
 // The text with number N; '' before the lookups are set.
 QString PlatformText(int32_t n);
+// The text N; Fallback (Qt's own words) when there is none.
+QString PlatformTextOr(int32_t n, const QString &fallback);
 // The text N with its first "%" replaced by Arg.
 QString PlatformText(int32_t n, const QString &arg);

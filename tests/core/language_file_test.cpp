@@ -25,8 +25,8 @@ TEST(LanguageFile, HoldsEveryTextNumberTheCodeUses)
     EXPECT_TRUE(known.contains(QStringLiteral("README")));
     EXPECT_TRUE(known.contains(QStringLiteral("language")));
 
-    // Text numbers appear as GetText(n), FormatText(n, ...), FormatMessage(n, ...), PlatformText(n) and "%n" references.
-    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText|FormatMessage|PlatformText)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
+    // Text numbers appear as GetText(n), FormatText(n, ...), FormatMessage(n, ...), PlatformText(n), PlatformTextOr(n, ...) and "%n" references.
+    const QRegularExpression uses(QStringLiteral(R"((?:GetText|FormatText|FormatMessage|PlatformText|PlatformTextOr)\((\d+)|["|;]%(\d+)(?=[\\";|]))"));
     QStringList missing;
     QDirIterator it(QStringLiteral(TAGORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
