@@ -30,18 +30,6 @@ namespace {
 const QString StoredCaption = QStringLiteral("Tagora ");
 constexpr int StoredLeft = 451, StoredBottom = 295, StoredWidth = 501, StoredHeight = 475;
 
-int ScreenHeight()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 768;
-}
-
-int ScreenWidth()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().width() : 1024;
-}
-
 } // namespace
 
 TForm1::TForm1()
@@ -79,10 +67,10 @@ TForm1::~TForm1()
 // window manager puts around it is there only once it is on the screen, so a
 // place read back from the frame would creep by the frame at every run.
 int TForm1::Left() const { return geometry().x(); }
-int TForm1::Bottom() const { return ScreenHeight() - geometry().y() - height(); }
+int TForm1::Bottom() const { return ScreenSize().height() - geometry().y() - height(); }
 
 void TForm1::SetLeft(int v) { setGeometry(v, geometry().y(), width(), height()); }
-void TForm1::SetBottom(int v) { setGeometry(geometry().x(), ScreenHeight() - v - height(), width(), height()); }
+void TForm1::SetBottom(int v) { setGeometry(geometry().x(), ScreenSize().height() - v - height(), width(), height()); }
 
 QSize TForm1::MostClientSize() const
 {
@@ -103,7 +91,7 @@ void TForm1::KeepFrameOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     // Only at the right and the top: a place read from the profile may lie
     // past the left and the bottom of the screen, and stays there.
-    const QRect kept = KeptOnScreen(geometry(), frame, QSize(ScreenWidth(), ScreenHeight()), Qt::RightEdge | Qt::TopEdge);
+    const QRect kept = KeptOnScreen(geometry(), frame, ScreenSize(), Qt::RightEdge | Qt::TopEdge);
     if (kept != geometry())
         setGeometry(kept);
 }

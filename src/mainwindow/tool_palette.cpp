@@ -3,11 +3,10 @@
 #include "core/language.h"
 #include "mainwindow/main_window.h"
 #include "platform/application.h"
+#include "platform/on_screen.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,12 +52,6 @@ Qt::DockWidgetArea AreaOfSide(int align)
     case 3: return Qt::BottomDockWidgetArea;
     default: return Qt::TopDockWidgetArea;
     }
-}
-
-int ScreenHeight()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 768;
 }
 
 QFont ButtonFont()
@@ -261,7 +254,7 @@ void TTools::ArrangeForSide()
 
 int TTools::Left() const { return isFloating() ? x() : m_left; }
 
-int TTools::Bottom() const { return isFloating() ? ScreenHeight() - y() - height() : m_bottom; }
+int TTools::Bottom() const { return isFloating() ? ScreenSize().height() - y() - height() : m_bottom; }
 
 void TTools::SetLeft(int v)
 {
@@ -278,7 +271,7 @@ void TTools::SetBottom(int v)
 void TTools::PlaceFloating()
 {
     if (isFloating())
-        move(m_left, ScreenHeight() - m_bottom - height());
+        move(m_left, ScreenSize().height() - m_bottom - height());
 }
 
 void TTools::KeepFloatingPlace()

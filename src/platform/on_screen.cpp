@@ -8,13 +8,13 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace {
-
 QSize ScreenSize()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(1024, 768);
 }
+
+namespace {
 
 // Windows, dialogs and floating tool windows; menus, tool tips and the pop-up
 // lists of combo boxes are placed by Qt itself, and the main window by its

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+// The size of the primary screen; 1024 x 768 when there is none.
+QSize ScreenSize();
 // Where the inside of a window (y counted downward) goes so that its frame
 // does not leave a screen of the given size at the edges given: moved in by
 // what passes the right and bottom edges, then the left and top ones, so that
