@@ -48,27 +48,34 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
-QStringList TApplication::ProgramArguments()
+std::optional<QByteArrayList> TApplication::RawArguments()
 {
     const auto *app = dynamic_cast<const TApplication *>(QCoreApplication::instance());
     if (!app)
+        return std::nullopt;
+    QByteArrayList raw;
+    for (int i = 0; i < app->m_argc; ++i)
+        raw.append(app->m_argv[i]);
+    return raw;
+}
+
+QStringList TApplication::ProgramArguments()
+{
+    const auto raw = RawArguments();
+    if (!raw)
         return QCoreApplication::arguments();
     QStringList arguments;
-    for (int i = 0; i < app->m_argc; ++i)
-        arguments.append(QString::fromLocal8Bit(app->m_argv[i]));
+    for (const QByteArray &argument : *raw)
+        arguments.append(QFile::decodeName(argument));
     return arguments;
 }
 
 bool TApplication::ArgumentsKeptWhole()
 {
-    const auto *app = dynamic_cast<const TApplication *>(QCoreApplication::instance());
-    if (!app)
-        return true;
-    for (int i = 1; i < app->m_argc; ++i) {
-        const QByteArray raw(app->m_argv[i]);
-        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+    const auto raw = RawArguments();
+    for (qsizetype i = 1; raw && i < raw->size(); ++i)
+        if (QFile::encodeName(QFile::decodeName(raw->at(i))) != raw->at(i))
             return false;
-    }
     return true;
 }
 

@@ -2,9 +2,11 @@
 // The application object: the message loop, the handler guard and the
 // program-level exception frame.
 #include <QApplication>
+#include <QByteArrayList>
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class TApplication : public QApplication
@@ -24,6 +26,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    // The arguments' bytes as the system handed them over; none without a
+    // TApplication.
+    static std::optional<QByteArrayList> RawArguments();
+
     int &m_argc;
     char **m_argv;
 };
