@@ -239,7 +239,8 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2)
     StrokePath(Segment(x1, y1, x2, y2), x1, y1);
 }
 
-void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join, Qt::PenCapStyle cap)
+void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join, Qt::PenCapStyle cap,
+                            std::initializer_list<double> key)
 {
     if (m_tracing) {
         if (m_path->elementCount() == 0)
@@ -250,7 +251,7 @@ void QPainterCanvas::Figure(const QPainterPath &corners, int x, int y, Qt::PenJo
     }
     if (m_area) {
         const int w = std::max(1, m_penWidth);
-        AddToArea([this, corners, w, join, cap] { return Band(corners, w, join, cap); }, x, y);
+        AddToArea([this, corners, w, join, cap] { return Band(corners, w, join, cap); }, x, y, key);
         return;
     }
     // The band lies half a pen off its corners, and a mitred join reaches
@@ -545,13 +546,8 @@ void QPainterCanvas::Arc(int cx, int cy, int rx, int ry, double start, double sw
     } else {
         // Square caps cover the end pixels, as a line's lengthened ends do.
         const Qt::PenCapStyle cap = whole ? Qt::FlatCap : Qt::SquareCap;
-        if (m_area && !m_tracing) {
-            const int w = std::max(1, m_penWidth);
-            AddToArea([this, arc, w, cap] { return Band(arc, w, Qt::RoundJoin, cap); }, cx, cy,
-                      {1, double(rx), double(ry), start, sweep, double(w), double(m_lineStyle)});
-            return;
-        }
-        Figure(arc, cx, cy, Qt::RoundJoin, cap);
+        Figure(arc, cx, cy, Qt::RoundJoin, cap,
+               {1, double(rx), double(ry), start, sweep, double(std::max(1, m_penWidth)), double(m_lineStyle)});
     }
     if (m_tracing)
         m_arcOpen = !whole;

@@ -139,9 +139,10 @@ private:
     // square, whose centre lies half the pen's width right and down of it.
     QPointF QtPoint(int x, int y) const { return QPointF(x, DeviceHeight() - y); }
     // A figure through QtPoint corners: traced into the open path, or
-    // stroked with the pen; (x, y) is its first canvas point.
+    // stroked with the pen; (x, y) is its first canvas point. In an area,
+    // key tells it apart as AddToArea's does.
     void Figure(const QPainterPath &corners, int x, int y, Qt::PenJoinStyle join = Qt::MiterJoin,
-                Qt::PenCapStyle cap = Qt::FlatCap);
+                Qt::PenCapStyle cap = Qt::FlatCap, std::initializer_list<double> key = {});
     // Adds what a figure whose first canvas point is (x, y) covers to the
     // area being gathered, swept only when the area is filled; key tells
     // the figure apart from all others at that point (none: it cannot be).
