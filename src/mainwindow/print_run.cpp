@@ -116,8 +116,8 @@ void TForm1::Button2OnClick()
         RunEnd end{*this, printer};
         const LogSession log;
         const TFormCaps form = printer.FormCaps();
-        const long double hres = printer.HorizontalResolution(), vres = printer.VerticalResolution();
-        const int32_t scaleX = RoundToInt(hres * 0.001L * 100), scaleY = RoundToInt(vres * 0.001L * 100);
+        const int32_t scaleX = DotsPer100mm(printer.HorizontalResolution());
+        const int32_t scaleY = DotsPer100mm(printer.VerticalResolution());
         WriteLog(QString::number(scaleX));
         WriteLog(QString::number(scaleY));
         printer.BeginDoc();

@@ -3,6 +3,7 @@
 #include "platform/painter_canvas.h"
 
 #include "platform/fonts.h"
+#include "platform/resolution.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -127,8 +128,8 @@ QImage QPainterCanvas::GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, 
 {
     QImage image(box.size(), format);
     const QPaintDevice *device = m_painter.device();
-    image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    image.setDotsPerMeterX(PelsPerMetre(device->logicalDpiX()));
+    image.setDotsPerMeterY(PelsPerMetre(device->logicalDpiY()));
     image.fill(ground);
     QPainter p(&image);
     // The hints the canvas draws text with.

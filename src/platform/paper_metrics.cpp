@@ -43,7 +43,7 @@ Canvas &PaperMetrics()
 
 int32_t PaperScale()
 {
-    return qRound(PelsPerMetre(TPrinter::PdfResolution) * 0.1);
+    return DotsPer100mm(PelsPerMetre(TPrinter::PdfResolution));
 }
 
 int PaperFontDots(const QFont &font) { return FontPixelSize(font, TPrinter::PdfResolution); }

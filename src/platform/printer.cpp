@@ -34,11 +34,6 @@ QPageSize::PageSizeId PaperByKey(const QString &key, QPageSize::PageSizeId def)
 
 } // namespace
 
-int32_t PelsPerMetre(int dotsPerInch)
-{
-    return int32_t(qRound(dotsPerInch / 0.0254));
-}
-
 TPrinter::TPrinter() : TPrinter(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName())
 {
 }

@@ -9,6 +9,7 @@
 // (the clip limits of FormCaps) and y growing upward. The PDF queue prints on
 // the whole paper, so there the origin is the corner of the sheet.
 #include "platform/exceptions.h"
+#include "platform/resolution.h"
 
 #include <QPageSize>
 #include <QString>
@@ -145,9 +146,6 @@ private:
     std::unique_ptr<PartFile> m_pdfPart;
     std::unique_ptr<QPdfWriter> m_pdfWriter;
 };
-
-// A resolution in dots per inch as pels per metre.
-int32_t PelsPerMetre(int dotsPerInch);
 
 // The program's printer object.
 TPrinter &Printer();

@@ -1,5 +1,7 @@
 #include "platform/retained_panel.h"
 
+#include "platform/resolution.h"
+
 #include <QPaintEvent>
 #include <utility>
 
@@ -56,8 +58,8 @@ void RetainedPanel::FitImage()
         m_painter.end();
     m_image = QImage(size, QImage::Format_RGB32);
     // Fonts keep their point size at the screen's resolution.
-    m_image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    m_image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    m_image.setDotsPerMeterX(PelsPerMetre(logicalDpiX()));
+    m_image.setDotsPerMeterY(PelsPerMetre(logicalDpiY()));
     m_image.fill(Qt::white);
     m_painter.begin(&m_image);
     m_invalid = QRegion(m_image.rect());

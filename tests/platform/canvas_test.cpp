@@ -1,5 +1,6 @@
 // The painter canvas checked by its pixels on a 96 dpi image.
 #include "platform/painter_canvas.h"
+#include "platform/resolution.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -278,7 +279,7 @@ TEST_F(CanvasTest, UprightCharactersCanAdvanceDownward)
 TEST_F(CanvasTest, FontsKeepTheirPointSizeOnEveryDevice)
 {
     // 12 points are 16 pixels at 96 dpi and 100 dots at 600 dpi.
-    QImage print = MakeImage(10, 10, qRound(600 / 0.0254));
+    QImage print = MakeImage(10, 10, PelsPerMetre(600));
     QPainter p(&print);
     QPainterCanvas printCanvas(p);
     printCanvas.SetFont(Sans(12));
