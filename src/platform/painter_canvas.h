@@ -173,11 +173,16 @@ private:
         QHash<std::pair<QRawFont, quint32>, QRectF> GlyphInk;
         // Its kept pixels were found to differ from its glyphs drawn in place.
         bool Inexact = false;
+        // Qt fills its glyphs as outlines, whose smoothing shifts with where
+        // on the device they fall: no copy of its texts is the same pixels.
+        bool Outlined = false;
     };
     // The shapes of the canvas font; a call may drop what earlier calls gave.
     ShapedFont &Shapes();
     // False where Qt's own text drawing must lay the text out.
     bool PlainText(const QString &text) const;
+    // A text's width and glyphs, shaped now unless kept.
+    ShapedText &ShapedOf(ShapedFont &font, const QString &text);
     // The glyphs of a text, shaped now unless kept; none for a text that is
     // not plain.
     ShapedGlyphs *Glyphs(ShapedFont &font, const QString &text);
@@ -186,9 +191,10 @@ private:
     // The last turn worked out, and the direction it is for.
     mutable std::pair<int, int> m_turnDirection{1, 0};
     mutable QTransform m_turn;
-    // The pixels of a text in the canvas direction and colour, kept now;
-    // none for a text too large or a font whose pixels would not be the same.
-    const KeptText *Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key);
+    // The pixels of a text in the canvas direction and colour, kept now in
+    // the box given by KeptBox; none for a font whose pixels would not be
+    // the same.
+    const KeptText *Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const QRect &box, const KeptTextKey &key);
     // The box a text's kept pixels cover about its origin, and the bytes
     // they take in a colour.
     QRect KeptBox(const ShapedGlyphs &glyphs) const;
@@ -197,7 +203,7 @@ private:
     // colour over ground.
     QImage GlyphImage(const ShapedGlyphs &glyphs, const QRect &box, const QColor &color, const QColor &ground,
                  QImage::Format format) const;
-    ShapedGlyphs *Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const;
+    ShapedGlyphs Shape(ShapedFont &font, const QString &text, int &width) const;
     // Keeps a text shaped in the canvas font, dropping the least recently
     // used ones to make room.
     ShapedText *KeepShaped(const ShapedFont &font, const QString &text, ShapedText shaped);

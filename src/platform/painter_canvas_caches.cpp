@@ -38,6 +38,8 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
         const QFontMetrics fm(m_font, m_painter.device());
         font->Height = fm.height();
         font->Descent = fm.descent();
+        // Qt fills glyphs larger than those it keeps as images as outlines.
+        font->Outlined = device && FontPixelSize(m_font, device->logicalDpiY()) > MaxImagedGlyphPixels;
     }
     m_lastFont = m_font;
     m_lastShapes = font.get();
@@ -62,7 +64,7 @@ QRectF QPainterCanvas::GlyphInk(QHash<std::pair<QRawFont, quint32>, QRectF> &kep
     return ink;
 }
 
-QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &width, QHash<std::pair<QRawFont, quint32>, QRectF> &ink) const
+QPainterCanvas::ShapedGlyphs QPainterCanvas::Shape(ShapedFont &font, const QString &text, int &width) const
 {
     // One line laid out as QPainter::drawText lays it out: the same glyphs
     // at the same places, and as wide as QFontMetrics measures it.
@@ -79,31 +81,38 @@ QPainterCanvas::ShapedGlyphs *QPainterCanvas::Shape(const QString &text, int &wi
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     width = qRound(line.horizontalAdvance());
-    auto *shaped = new ShapedGlyphs;
-    shaped->Runs = layout.glyphRuns();
-    for (QGlyphRun &run : shaped->Runs) {
+    ShapedGlyphs shaped;
+    shaped.Runs = layout.glyphRuns();
+    for (QGlyphRun &run : shaped.Runs) {
         QList<QPointF> at = run.positions();
         const QList<quint32> glyphs = run.glyphIndexes();
-        const QRawFont font = run.rawFont();
+        const QRawFont raw = run.rawFont();
         for (qsizetype i = 0; i < at.size(); ++i) {
             at[i].ry() -= line.ascent();
-            shaped->Ink |= GlyphInk(ink, font, glyphs[i]).translated(at[i]);
+            shaped.Ink |= GlyphInk(font.GlyphInk, raw, glyphs[i]).translated(at[i]);
         }
         run.setPositions(at);
     }
     return shaped;
 }
 
+QPainterCanvas::ShapedText &QPainterCanvas::ShapedOf(ShapedFont &font, const QString &text)
+{
+    if (ShapedText *kept = m_shaped.object(std::make_pair(font.Serial, text)))
+        return *kept;
+    ShapedText shaped;
+    if (!PlainText(text))
+        shaped.Width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
+    else
+        // Measured by shaping it for drawing: a text is measured before it
+        // is drawn, and then drawn without shaping it again.
+        shaped.Glyphs = Shape(font, text, shaped.Width);
+    return *KeepShaped(font, text, std::move(shaped));
+}
+
 QPainterCanvas::ShapedGlyphs *QPainterCanvas::Glyphs(ShapedFont &font, const QString &text)
 {
-    if (!PlainText(text))
-        return nullptr;
-    if (ShapedText *kept = m_shaped.object(std::make_pair(font.Serial, text)))
-        return &*kept->Glyphs;
-    ShapedText shaped;
-    std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
-    shaped.Glyphs = std::move(*glyphs);
-    return &*KeepShaped(font, text, std::move(shaped))->Glyphs;
+    return PlainText(text) ? &*ShapedOf(font, text).Glyphs : nullptr;
 }
 
 QPainterCanvas::ShapedText *QPainterCanvas::KeepShaped(const ShapedFont &font, const QString &text, ShapedText shaped)
@@ -187,18 +196,10 @@ qsizetype QPainterCanvas::KeptPixelBytes(const QRect &box, QRgb color)
     return qsizetype(box.width()) * box.height() * (OfCoverage(box, color) ? 1 : 4);
 }
 
-const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const KeptTextKey &key)
+const KeptText *QPainterCanvas::Keep(ShapedFont &font, const ShapedGlyphs &glyphs, const QRect &box, const KeptTextKey &key)
 {
     // Drawn by Qt as it would draw it in place, at a whole-pixel offset, so
     // that the pixels are the same.
-    const QRect box = KeptBox(glyphs);
-    if (KeptPixelBytes(box, key.Color) > MaxKeptTextBytes)
-        return nullptr;
-    // Qt fills glyphs larger than those it keeps as images as outlines,
-    // whose smoothing shifts with where on the device they fall: such a
-    // text is drawn in place, as no copy of it can be the same pixels.
-    if (FontPixelSize(m_font, m_painter.device()->logicalDpiY()) > MaxImagedGlyphPixels)
-        return nullptr;
     const QColor color = QColor::fromRgb(key.Color);
     KeptText kept{GlyphImage(glyphs, box, color, Qt::transparent, QImage::Format_ARGB32_Premultiplied), box.topLeft()};
     if (OfCoverage(box, key.Color)) {

@@ -36,12 +36,18 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     // A kept text is looked up before its glyphs, which may have been
     // dropped while its pixels were kept.
     const KeptText *kept = nullptr;
-    if (shaped && !font.Inexact && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive() && PlainText(text)) {
+    if (shaped && !font.Inexact && !font.Outlined && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive()
+        && PlainText(text)) {
         const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
         kept = m_kept.Find(key);
-        if (!kept && (glyphs || (glyphs = Glyphs(font, text)))
-            && m_kept.SeenBefore(key, KeptPixelBytes(KeptBox(*glyphs), key.Color)))
-            kept = Keep(font, *glyphs, key);
+        if (!kept && (glyphs || (glyphs = Glyphs(font, text)))) {
+            // One large text must not take the room of many: it is drawn in
+            // place, and not even remembered as drawn.
+            const QRect box = KeptBox(*glyphs);
+            const qsizetype bytes = KeptPixelBytes(box, key.Color);
+            if (bytes <= MaxKeptTextBytes && m_kept.SeenBefore(key, bytes))
+                kept = Keep(font, *glyphs, box, key);
+        }
     }
     if (!kept && !glyphs && shaped)
         glyphs = Glyphs(font, text);
@@ -122,19 +128,7 @@ QTransform QPainterCanvas::Turn() const
 
 int QPainterCanvas::TextWidth(const QString &text)
 {
-    ShapedFont &font = Shapes();
-    if (const ShapedText *kept = m_shaped.object(std::make_pair(font.Serial, text)))
-        return kept->Width;
-    ShapedText shaped;
-    if (!PlainText(text)) {
-        shaped.Width = QFontMetrics(m_font, m_painter.device()).horizontalAdvance(text);
-    } else {
-        // Measured by shaping it for drawing: a text is measured before it
-        // is drawn, and then drawn without shaping it again.
-        std::unique_ptr<ShapedGlyphs> glyphs(Shape(text, shaped.Width, font.GlyphInk));
-        shaped.Glyphs = std::move(*glyphs);
-    }
-    return KeepShaped(font, text, std::move(shaped))->Width;
+    return ShapedOf(Shapes(), text).Width;
 }
 
 int QPainterCanvas::TextHeight(const QString &)
