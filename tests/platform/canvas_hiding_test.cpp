@@ -1,5 +1,6 @@
 // Drawing under an area that what follows paints over is left out, and the
 // picture stays what drawing it would have made.
+#include "image_canvas.h"
 #include "platform/painter_canvas.h"
 
 #include <QImage>
@@ -23,13 +24,6 @@ protected:
 
 // What later drawing paints over: the box filled in one colour.
 constexpr TRect Cover{60, 40, 180, 120};
-
-QFont Sans(int points)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(points);
-    return f;
-}
 
 QImage Picture()
 {

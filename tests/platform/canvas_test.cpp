@@ -1,4 +1,5 @@
 // The painter canvas checked by its pixels on a 96 dpi image.
+#include "image_canvas.h"
 #include "platform/painter_canvas.h"
 #include "platform/resolution.h"
 
@@ -14,22 +15,6 @@
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF, Black = 0x000000;
-
-QImage MakeImage(int w, int h, int dotsPerMeter = 3780)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    return image;
-}
-
-QFont Sans(int points)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(points);
-    return f;
-}
 
 struct CanvasTest : ::testing::Test
 {
@@ -442,14 +427,7 @@ TEST(PainterCanvasKeptTexts, KeptPixelsAreThePixelsTheGlyphsGive)
                 EXPECT_EQ(kept, direct) << c.text;
                 continue;
             }
-            int apart = 0;
-            for (int y = 0; y < direct.height(); ++y)
-                for (int x = 0; x < direct.width(); ++x) {
-                    const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
-                    apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b))});
-                }
-            EXPECT_LE(apart, 1) << c.text;
+            EXPECT_LE(MostApart(kept, direct), 1) << c.text;
         }
     }
 }
@@ -489,18 +467,9 @@ TEST(PainterCanvasKeptTexts, EveryInstalledFaceLooksAsDrawnDirectly)
                     }
                     directPainter.end();
                     keptPainter.end();
-                    int apart = 0, pixelsApart = 0;
-                    for (int y = 0; y < direct.height(); ++y)
-                        for (int x = 0; x < direct.width(); ++x) {
-                            const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
-                            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                                    std::abs(qBlue(a) - qBlue(b))});
-                            apart = std::max(apart, d);
-                            pixelsApart += d > 1;
-                        }
-                    EXPECT_LE(apart, 1) << family.toStdString() << " " << points << " pt, turn " << turn.dx << ","
-                                        << turn.dy << ", colour " << std::hex << ink.color << std::dec << ": "
-                                        << pixelsApart << " pixels";
+                    EXPECT_LE(MostApart(kept, direct), 1) << family.toStdString() << " " << points << " pt, turn "
+                                                          << turn.dx << "," << turn.dy << ", colour " << std::hex
+                                                          << ink.color << std::dec;
                 }
 }
 

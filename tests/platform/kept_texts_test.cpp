@@ -1,5 +1,6 @@
 // The texts a canvas keeps as pixels: one bound in bytes, the least recently
 // drawn dropped first, and room for new texts whatever was drawn before.
+#include "image_canvas.h"
 #include "platform/kept_texts.h"
 #include "platform/painter_canvas.h"
 
@@ -56,22 +57,18 @@ TEST(KeptTexts, ACanvasKeepsNewTextsAfterManyWithinItsBound)
 {
     // Many more texts than the bound holds: each new one is still kept and
     // drawn from its pixels, and the room the older ones took comes back.
-    QImage image(400, 60, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
+    QImage image = MakeImage(400, 60);
     QPainter painter(&image);
     QPainterCanvas canvas(painter, 1 << 16, 200 * 1024);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(24);
-    canvas.SetFont(font);
+    canvas.SetFont(Sans(24));
     for (int i = 0; i < 600; ++i) {
         image.fill(Qt::white);
         const QString text = QStringLiteral("Typed %1").arg(i);
         // Kept when it is drawn again.
         canvas.TextOut(5, 10, text);
-        EXPECT_FALSE(canvas.Kept().Contains(KeptTextKey{font, text, 1, 0, qRgb(0, 0, 0)})) << i;
+        EXPECT_FALSE(canvas.Kept().Contains(KeptTextKey{Sans(24), text, 1, 0, qRgb(0, 0, 0)})) << i;
         canvas.TextOut(5, 10, text);
-        ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{font, text, 1, 0, qRgb(0, 0, 0)})) << i;
+        ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{Sans(24), text, 1, 0, qRgb(0, 0, 0)})) << i;
         ASSERT_LE(canvas.Kept().Bytes(), 200 * 1024) << i;
     }
     EXPECT_GT(canvas.Kept().Count(), 3);
@@ -82,22 +79,11 @@ namespace {
 // A canvas on a white image of 96 dpi in DejaVu Sans of 24 points.
 struct TextSurface
 {
-    QImage Image{700, 200, QImage::Format_RGB32};
-    QPainter Painter;
+    QImage Image = MakeImage(700, 200);
+    QPainter Painter{&Image};
     QPainterCanvas Canvas;
-    QFont Font{QStringLiteral("DejaVu Sans")};
-    explicit TextSurface(qsizetype keptBytes) : Painter(&PreparedImage()), Canvas(Painter, 1 << 16, keptBytes)
-    {
-        Font.setPointSize(24);
-        Canvas.SetFont(Font);
-    }
-    QImage &PreparedImage()
-    {
-        Image.setDotsPerMeterX(3780);
-        Image.setDotsPerMeterY(3780);
-        Image.fill(Qt::white);
-        return Image;
-    }
+    QFont Font = Sans(24);
+    explicit TextSurface(qsizetype keptBytes) : Canvas(Painter, 1 << 16, keptBytes) { Canvas.SetFont(Font); }
     KeptTextKey Key(const QString &text, QRgb color = qRgb(0, 0, 0)) const { return KeptTextKey{Font, text, 1, 0, color}; }
 };
 
@@ -150,7 +136,7 @@ TEST(KeptTexts, SmallBlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
             surface->Canvas.SetFont(surface->Font);
             surface->Canvas.SetPenColor(t.color & 0xFFFFFF);
             surface->Canvas.TextOut(5, 40, QStringLiteral("Coverage"));
-            surface->PreparedImage();
+            surface->Image.fill(Qt::white);
             surface->Canvas.TextOut(5, 40, QStringLiteral("Coverage"));
         }
         EXPECT_EQ(kept.Image, direct.Image) << std::hex << t.color << std::dec << " " << t.points;
