@@ -9,15 +9,20 @@ size_t qHash(const KeptTextKey &key, size_t seed)
 
 const KeptText *KeptTexts::Keep(const KeptTextKey &key, KeptText text)
 {
-    // The key's text and the bookkeeping count too: many small texts must
-    // not hold much more than their pixels.
-    const qsizetype bytes = text.Pixels.sizeInBytes() + key.Text.size() * qsizetype(sizeof(QChar)) + 256;
+    const qsizetype bytes = text.Pixels.sizeInBytes() + Overhead(key);
     auto *kept = new KeptText(std::move(text));
     if (!m_texts.insert(key, kept, bytes))
         return nullptr;
     // Kept, it no longer counts among the texts drawn in place.
     m_seen.remove(qHash(key));
     return kept;
+}
+
+qsizetype KeptTexts::Overhead(const KeptTextKey &key)
+{
+    // The key's text and the bookkeeping count too: many small texts must
+    // not hold much more than their pixels.
+    return key.Text.size() * qsizetype(sizeof(QChar)) + 256;
 }
 
 bool KeptTexts::SeenBefore(const KeptTextKey &key, qsizetype bytes)

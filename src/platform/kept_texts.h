@@ -8,14 +8,13 @@
 // only after more than the bound holds would be dropped before it is drawn
 // once more (a repaint of more texts than fit would keep each of them anew).
 #include <QCache>
-#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
 struct KeptTextKey
 {
-    QFont Font;
+    quint64 Font = 0; // the serial the canvas gave the font
     QString Text;
     int DirX = 1, DirY = 0;
     QRgb Color = 0;
@@ -53,6 +52,8 @@ public:
     }
     // What the kept texts take, counted as their pixels and their keys.
     qsizetype Bytes() const { return m_texts.totalCost(); }
+    // What a kept text takes beside its pixels.
+    static qsizetype Overhead(const KeptTextKey &key);
     qsizetype MaxBytes() const { return m_texts.maxCost(); }
     qsizetype Count() const { return m_texts.count(); }
     bool Contains(const KeptTextKey &key) const { return m_texts.contains(key); }

@@ -109,8 +109,9 @@ public:
     // A box in canvas units as the Qt rectangle of the same pixels.
     QRect ToQt(const TRect &r) const;
 
-    // The texts kept as pixels.
+    // The texts kept as pixels, and the serial they know the canvas font by.
     const KeptTexts &Kept() const { return m_kept; }
+    quint64 FontSerial() { return Shapes().Serial; }
     // The texts kept shaped: how many, what they take, and whether a text in
     // the canvas font is one of them.
     qsizetype ShapedCount() const { return m_shaped.count(); }

@@ -27,9 +27,11 @@ QPainterCanvas::ShapedFont &QPainterCanvas::Shapes()
     if (m_lastShapes && m_lastFont == m_font)
         return *m_lastShapes;
     if (m_shapes.size() >= MaxShapedFonts && !m_shapes.contains(m_font)) {
-        // The texts shaped in them go too: no font will have their serials again.
+        // The texts shaped and kept in them go too: no font will have their
+        // serials again.
         m_shapes.clear();
         m_shaped.clear();
+        m_kept.Clear();
     }
     std::shared_ptr<ShapedFont> &font = m_shapes[m_font];
     if (!font) {

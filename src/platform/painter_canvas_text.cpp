@@ -38,7 +38,7 @@ void QPainterCanvas::TextOut(int x, int y, const QString &text)
     const KeptText *kept = nullptr;
     if (shaped && !font.Inexact && !font.Outlined && m_mix == Mix::Overpaint && CanInvert() && m_painter.isActive()
         && PlainText(text)) {
-        const KeptTextKey key{m_font, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
+        const KeptTextKey key{font.Serial, text, m_dirX, m_dirY, QColor::fromRgb(m_penColor).rgb()};
         kept = m_kept.Find(key);
         if (!kept && (glyphs || (glyphs = Glyphs(font, text)))) {
             // One large text must not take the room of many: it is drawn in

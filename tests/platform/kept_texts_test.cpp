@@ -11,7 +11,7 @@ namespace {
 
 KeptTextKey Key(const QString &text, QRgb color = 0)
 {
-    return KeptTextKey{QFont(QStringLiteral("DejaVu Sans")), text, 1, 0, color};
+    return KeptTextKey{1, text, 1, 0, color};
 }
 
 KeptText Pixels(int width, int height)
@@ -66,9 +66,9 @@ TEST(KeptTexts, ACanvasKeepsNewTextsAfterManyWithinItsBound)
         const QString text = QStringLiteral("Typed %1").arg(i);
         // Kept when it is drawn again.
         canvas.TextOut(5, 10, text);
-        EXPECT_FALSE(canvas.Kept().Contains(KeptTextKey{Sans(24), text, 1, 0, qRgb(0, 0, 0)})) << i;
+        EXPECT_FALSE(canvas.Kept().Contains(KeptTextKey{canvas.FontSerial(), text, 1, 0, qRgb(0, 0, 0)})) << i;
         canvas.TextOut(5, 10, text);
-        ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{Sans(24), text, 1, 0, qRgb(0, 0, 0)})) << i;
+        ASSERT_TRUE(canvas.Kept().Contains(KeptTextKey{canvas.FontSerial(), text, 1, 0, qRgb(0, 0, 0)})) << i;
         ASSERT_LE(canvas.Kept().Bytes(), 200 * 1024) << i;
     }
     EXPECT_GT(canvas.Kept().Count(), 3);
@@ -84,7 +84,10 @@ struct TextSurface
     QPainterCanvas Canvas;
     QFont Font = Sans(24);
     explicit TextSurface(qsizetype keptBytes) : Canvas(Painter, 1 << 16, keptBytes) { Canvas.SetFont(Font); }
-    KeptTextKey Key(const QString &text, QRgb color = qRgb(0, 0, 0)) const { return KeptTextKey{Font, text, 1, 0, color}; }
+    KeptTextKey Key(const QString &text, QRgb color = qRgb(0, 0, 0))
+    {
+        return KeptTextKey{Canvas.FontSerial(), text, 1, 0, color};
+    }
 };
 
 } // namespace
@@ -146,7 +149,9 @@ TEST(KeptTexts, SmallBlackTextIsKeptAsItsCoverageAndCopiedAsTheSamePixels)
             continue;
         // The text's box: about 5.5 by 1.6 of its pixel size.
         const double pixelSize = t.points * 96 / 72.0;
-        const double pixels = double(kept.Canvas.Kept().Bytes() - 256 - 2 * 8) / t.bytesPerPixel;
+        const double pixels =
+            double(kept.Canvas.Kept().Bytes() - KeptTexts::Overhead(kept.Key(QStringLiteral("Coverage"), t.color)))
+            / t.bytesPerPixel;
         EXPECT_GT(pixels, 3 * pixelSize * pixelSize) << std::hex << t.color << std::dec << " " << t.points;
         EXPECT_LT(pixels, 12 * pixelSize * pixelSize) << std::hex << t.color << std::dec << " " << t.points;
     }
