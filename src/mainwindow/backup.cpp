@@ -19,7 +19,6 @@
 #include <memory>
 
 QString BackupDir = QDir::currentPath() + QStringLiteral("/Backup");
-QStringList BackupList;
 QHash<QString, QString> BackupSources;
 QStringList DocumentBackups;
 
@@ -137,28 +136,17 @@ void PruneBackupDir(const QString &keep)
     }
 }
 
-QString EncodeBackupName(uint16_t day, uint16_t month, uint16_t year, uint16_t hour, uint16_t minute,
-                         uint16_t second)
-{
-    return OwnStem(TimeCode(day, month, year, hour, minute, second)) + QStringLiteral(".cd");
-}
-
 QString BackupText(const QDateTime &time)
 {
-    QString text = ShortDateText(time.date()) + QStringLiteral(" - ") + LongTimeText(time.time());
-    text.remove(u'='); // a list line's name part ends at the first "="
-    return text;
+    return ShortDateText(time.date()) + QStringLiteral(" - ") + LongTimeText(time.time());
 }
 
 QString NewBackupName(const QDateTime &moment)
 {
-    const QString path = TakeName(TimeCode(moment), [](const QString &p) {
+    return TakeName(TimeCode(moment), [](const QString &p) {
         QFile file(p);
         return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     });
-    if (!path.isEmpty())
-        BackupList.append(BackupText(moment) + u'=' + path);
-    return path;
 }
 
 bool InBackupDir(const QString &path)

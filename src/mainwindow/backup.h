@@ -22,8 +22,6 @@ class QLabel;
 
 // The current directory at program start, followed by "/Backup".
 extern QString BackupDir;
-// One line per backup of this run, oldest first: "date - time=path".
-extern QStringList BackupList;
 // The document's own file name at the moment of each backup, by backup path
 // ('' for a document without a name).
 extern QHash<QString, QString> BackupSources;
@@ -43,12 +41,8 @@ void EnsureBackupDir();
 // another running instance's backups, read-only files, sub-directories and
 // files that are not backups.
 void PruneBackupDir(const QString &keep = QString());
-// The first name this run would give a backup made at that moment.
-QString EncodeBackupName(uint16_t day, uint16_t month, uint16_t year, uint16_t hour, uint16_t minute,
-                         uint16_t second);
 // The path of a new backup made at Moment, created empty so that no other
-// backup can take the name; its line is added to BackupList. '' when the
-// file cannot be created.
+// backup can take the name. '' when the file cannot be created.
 QString NewBackupName(const QDateTime &moment = QDateTime::currentDateTime());
 // True when Path names a file in the backup directory.
 bool InBackupDir(const QString &path);

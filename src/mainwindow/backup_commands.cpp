@@ -77,7 +77,6 @@ void TForm1::RunBackup()
     } catch (const std::exception &) {
         written = false;
         QFile::remove(path); // the name was taken empty, before the write
-        BackupList.removeLast(); // only backups that exist are listed
     }
     if (written) {
         BackupSources.insert(path, FileName);

@@ -68,8 +68,8 @@ void RunAsSecondInstance()
     BackupDir = qEnvironmentVariable(SharedDir);
     AddText(*w.form, qEnvironmentVariable("TAGORA_SECOND_INSTANCE_TEXT"));
     w.form->MenuItem59OnClick();
-    ASSERT_EQ(BackupList.size(), 1);
-    std::cout << "backup=" << BackupList[0].mid(BackupList[0].indexOf(u'=') + 1).toStdString() << std::endl;
+    ASSERT_EQ(DocumentBackups.size(), 1);
+    std::cout << "backup=" << DocumentBackups[0].toStdString() << std::endl;
     std::string line;
     std::getline(std::cin, line); // until the first instance closes the pipe
     Modified = false;
@@ -100,7 +100,7 @@ TEST(BackupInstances, EachLeavesTheOthersBackupsAndRestoresThoseOfEndedRuns)
     AddText(*w.form, QStringLiteral("mine"));
     SetWritten(running.Backup, QDateTime::currentDateTime().addDays(-(BackupKeepDays + 1)));
     w.form->MenuItem59OnClick();
-    const QString mine = BackupList[0].mid(BackupList[0].indexOf(u'=') + 1);
+    const QString mine = DocumentBackups.value(0);
     EXPECT_EQ(Bytes(crashed.Backup), crashedBytes);
     EXPECT_EQ(Bytes(running.Backup), runningBytes);
     EXPECT_EQ(BackupOwner(QFileInfo(mine).fileName()), QCoreApplication::applicationPid());

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString PathOf(const QString &line) { return line.mid(line.indexOf(u'=') + 1); }
-
 // The backups on disk, without the locks of the runs.
 QStringList BackupFiles()
 {
@@ -58,21 +56,25 @@ QString Pid() { return QString::number(QCoreApplication::applicationPid()); }
 
 TEST(Backup, NamesEncodeTheMomentInBase56)
 {
-    BackupDir = QStringLiteral("/b");
-    const struct { uint16_t d, mo, y, h, mi, s; QList<int> digits; } cases[] = {
+    ScratchDir dir;
+    BackupDir = dir.Path(QStringLiteral("b"));
+    QDir().mkpath(BackupDir);
+    const struct { int d, mo, y, h, mi, s; QList<int> digits; } cases[] = {
         // The sum wraps modulo 2^32: 64412927999 becomes 4283385855.
         {31, 12, 2003, 23, 59, 59, {7, 43, 30, 35, 33, 7}},
-        {0, 0, 0, 0, 0, 5, {5}},
-        {0, 0, 0, 0, 0, 56, {1, 0}},
-        {0, 0, 0, 0, 0, 0, {0}}, // still one digit: never a name that begins with "."
+        // At 16:00 of this day the hours come to 2^28, which wraps to 0 once
+        // they are seconds: the seconds alone are left.
+        {10, 8, 30066, 16, 0, 5, {5}},
+        {10, 8, 30066, 16, 0, 56, {1, 0}},
+        {10, 8, 30066, 16, 0, 0, {0}}, // still one digit: never a name that begins with "."
     };
     for (const auto &c : cases) {
         QString code;
         for (int v : c.digits)
             code += BackupNameDigits[v];
         // The process id keeps the names of two instances apart.
-        EXPECT_EQ(EncodeBackupName(c.d, c.mo, c.y, c.h, c.mi, c.s),
-                  QStringLiteral("/b/") + code + u'.' + Pid() + QStringLiteral(".cd"))
+        EXPECT_EQ(NewBackupName(QDateTime(QDate(c.y, c.mo, c.d), QTime(c.h, c.mi, c.s))),
+                  BackupDir + u'/' + code + u'.' + Pid() + QStringLiteral(".cd"))
             << c.y << "-" << c.mo << "-" << c.d;
     }
 }
@@ -101,11 +103,10 @@ TEST(Backup, BackupNowWritesTheDocumentAndKeepsItsNameAndState)
         Modified = modified;
         w.form->MenuItem59OnClick();
 
-        ASSERT_EQ(BackupList.size(), 1);
-        const QString path = PathOf(BackupList[0]);
+        ASSERT_EQ(DocumentBackups.size(), 1);
+        const QString path = DocumentBackups[0];
         EXPECT_TRUE(path.startsWith(BackupDir + u'/')) << path.toStdString();
         EXPECT_TRUE(path.endsWith(QStringLiteral(".cd")));
-        EXPECT_FALSE(BackupList[0].section(u'=', 0, 0).isEmpty());
         // Exactly what a save writes.
         w.form->WriteDocument(w.dir.Path(QStringLiteral("saved.lab")));
         EXPECT_EQ(w.dir.Read(path.mid(w.dir.Path().size() + 1)), w.dir.Read(QStringLiteral("saved.lab")));
@@ -118,6 +119,11 @@ TEST(Backup, BackupNowWritesTheDocumentAndKeepsItsNameAndState)
         EXPECT_TRUE(w.form->Timer1.Running());
         EXPECT_TRUE(w.form->findChildren<TForm10 *>().isEmpty());
         EXPECT_TRUE(Modal::MessagesShown().isEmpty());
+        // Restore lists it by its date and time.
+        const Offered offered = OfferedForRestoring(*w.form);
+        EXPECT_EQ(offered.paths, QStringList{path});
+        EXPECT_EQ(offered.texts, QStringList{BackupText(QFileInfo(path).lastModified())});
+        EXPECT_FALSE(offered.texts[0].isEmpty());
     }
 }
 
@@ -184,13 +190,13 @@ TEST(Backup, TimerTickBacksUpOnlyAChangedDocument)
     AddText(*w.form, QStringLiteral("one"));
     Modified = false;
     w.form->Timer1OnTimer();
-    EXPECT_TRUE(BackupList.isEmpty());
+    EXPECT_TRUE(DocumentBackups.isEmpty());
     EXPECT_TRUE(BackupFiles().isEmpty());
     EXPECT_TRUE(w.form->Timer1.Running());
 
     Modified = true;
     w.form->Timer1OnTimer();
-    EXPECT_EQ(BackupList.size(), 1);
+    EXPECT_EQ(DocumentBackups.size(), 1);
     EXPECT_EQ(BackupFiles().size(), 1);
     EXPECT_TRUE(Modified);
 }
@@ -203,9 +209,9 @@ TEST(Backup, TheTimerTicksIntoTheBackup)
     w.form->Timer1.SetInterval(1);
     w.form->Timer1.Start();
     const QDeadlineTimer deadline(20000);
-    while (BackupList.isEmpty() && !deadline.hasExpired())
+    while (DocumentBackups.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(BackupList.size(), 1);
+    EXPECT_EQ(DocumentBackups.size(), 1);
     // The backup set the timer again from the options.
     EXPECT_EQ(w.form->Timer1.interval(), 5 * 60000);
 }
@@ -263,6 +269,7 @@ TEST(Backup, BackupsOfEndedRunsStayRestorable)
     const QByteArray hourBytes = Bytes(hourOld), dayBytes = Bytes(dayOld);
 
     w.form->MenuItem59OnClick(); // the run's first backup
+    const QString mine = DocumentBackups.value(0);
     const QString doc = w.dir.Path(QStringLiteral("doc.lab"));
     w.form->WriteDocument(doc);
     Modal::ExpectMessage(cmdYes);
@@ -272,7 +279,6 @@ TEST(Backup, BackupsOfEndedRunsStayRestorable)
     EXPECT_EQ(Bytes(dayOld), dayBytes);
     EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/999999.lock")));
 
-    const QString mine = PathOf(BackupList[0]);
     const Offered offered = OfferedForRestoring(*w.form);
     EXPECT_EQ(offered.paths, (QStringList{mine, hourOld, dayOld}));
     QStringList texts;
@@ -313,6 +319,7 @@ TEST(Backup, BackupsOlderThanTheLimitAreRemovedByTheNextBackup)
     // Too old, and so not offered even before the next backup removes it.
     EXPECT_EQ(OfferedForRestoring(*w.form).paths, QStringList{fresh});
     w.form->MenuItem59OnClick();
+    const QString mine = DocumentBackups.value(0);
     EXPECT_TRUE(QFile::exists(fresh));
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_FALSE(QFile::exists(legacy));
@@ -321,7 +328,7 @@ TEST(Backup, BackupsOlderThanTheLimitAreRemovedByTheNextBackup)
     EXPECT_TRUE(QFileInfo(BackupDir + QStringLiteral("/sub.cd")).isDir());
     EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/1.lock")));
     EXPECT_FALSE(QFile::exists(BackupDir + QStringLiteral("/2.lock")));
-    EXPECT_EQ(OfferedForRestoring(*w.form).paths, (QStringList{PathOf(BackupList[0]), fresh}));
+    EXPECT_EQ(OfferedForRestoring(*w.form).paths, (QStringList{mine, fresh}));
 }
 
 // A backup is there for the work that is not saved: once its document has
@@ -332,13 +339,14 @@ TEST(Backup, SavingTheDocumentRemovesItsBackups)
     const QString ended = LeftByAnEndedRun(*w.form, QStringLiteral("E.7.cd"), QStringLiteral("e"), 60);
     AddText(*w.form, QStringLiteral("first"));
     w.form->MenuItem59OnClick(); // of a document that is then dropped
-    const QString dropped = PathOf(BackupList.last());
+    const QString dropped = DocumentBackups.value(0);
     w.form->NewDocument(true);
     AddText(*w.form, QStringLiteral("second"));
     w.form->SetFileName(w.dir.Path(QStringLiteral("own.lab")));
     w.form->MenuItem59OnClick();
     w.form->MenuItem59OnClick();
-    const QString one = PathOf(BackupList[1]), two = PathOf(BackupList[2]);
+    ASSERT_EQ(DocumentBackups.size(), 2);
+    const QString one = DocumentBackups[0], two = DocumentBackups[1];
     ASSERT_TRUE(QFile::exists(one) && QFile::exists(two));
 
     // A save that fails keeps them.
@@ -363,7 +371,7 @@ TEST(Backup, ABackupNeverTakesANameThatIsThere)
     BackupWindow w;
     QDir().mkpath(BackupDir);
     const QDateTime moment(QDate(2026, 12, 30), QTime(1, 2, 3));
-    const QString first = EncodeBackupName(30, 12, 2026, 1, 2, 3);
+    const QString first = NewBackupName(moment);
     w.dir.Write(QStringLiteral("Backup/") + QFileInfo(first).fileName(), "left by a run of the same id");
     QStringList names;
     for (int i = 0; i < 3; ++i)
@@ -375,7 +383,8 @@ TEST(Backup, ABackupNeverTakesANameThatIsThere)
         EXPECT_EQ(BackupOwner(QFileInfo(name).fileName()), QCoreApplication::applicationPid());
     }
     EXPECT_EQ(Bytes(first), QByteArray("left by a run of the same id"));
-    EXPECT_EQ(BackupList.size(), 3);
+    // Each is there to be restored, as is the file that was there.
+    EXPECT_EQ(RestorableBackups().size(), 4);
 }
 
 // What the options show is what is in force: a first start backs up every
@@ -455,7 +464,8 @@ TEST(Backup, AFailedBackupLosesNothingAndSwitchesAutobackupOff)
         EXPECT_EQ(ObjectTexts(*w.form), QStringList{QStringLiteral("one")}) << c.what;
         EXPECT_TRUE(BackupNow(*w.form)->isEnabled()) << c.what;
         // Nothing that does not exist is offered for restoring.
-        EXPECT_TRUE(BackupList.isEmpty()) << c.what;
+        EXPECT_TRUE(DocumentBackups.isEmpty()) << c.what;
+        EXPECT_TRUE(RestorableBackups().isEmpty()) << c.what;
         EXPECT_TRUE(BackupFiles().isEmpty()) << c.what;
     }
 }
@@ -485,16 +495,17 @@ TEST(Backup, RestoreOpensTheChosenBackupUnderTheDocumentsName)
     w.form->MenuItem59OnClick();
     AddText(*w.form, QStringLiteral("three"));
     Modified = true;
-    ASSERT_EQ(BackupList.size(), 2);
+    ASSERT_EQ(DocumentBackups.size(), 2);
+    const QString older = DocumentBackups[0], newer = DocumentBackups[1];
 
     // Declining the question keeps the document.
-    const auto pick = [](int row) {
-        return [row](QDialog &d) {
+    const auto pick = [&](int row) {
+        return [row, older, newer](QDialog &d) {
             auto &dialog = static_cast<TForm12 &>(d);
             // Newest first.
             ASSERT_EQ(dialog.ListBox1->count(), 2);
-            EXPECT_EQ(dialog.ListBox1->item(0)->data(Qt::UserRole).toString(), PathOf(BackupList[1]));
-            EXPECT_EQ(dialog.ListBox1->item(1)->data(Qt::UserRole).toString(), PathOf(BackupList[0]));
+            EXPECT_EQ(dialog.ListBox1->item(0)->data(Qt::UserRole).toString(), newer);
+            EXPECT_EQ(dialog.ListBox1->item(1)->data(Qt::UserRole).toString(), older);
             EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
             EXPECT_FALSE(Form1->Timer1.Running());
             dialog.ListBox1->setCurrentRow(row);
@@ -533,7 +544,7 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
     // A backup that is gone while the dialog was open, that has become a
     // pipe or a device, or that is damaged, is refused before the document
     // is asked about or dropped.
-    const QString path = PathOf(BackupList[0]);
+    const QString path = DocumentBackups.value(0);
     const QString file = QFileInfo(path).fileName();
     const QByteArray bytes = Bytes(path);
     for (int kind = 0; kind < 4; ++kind) {

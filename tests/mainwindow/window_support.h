@@ -33,7 +33,7 @@ struct ProgramRun
         Modified = false;
         // Backups of the run go to the scratch folder, and the run has made none yet.
         BackupDir = dir.Path(QStringLiteral("Backup"));
-        BackupList.clear();
+        DocumentBackups.clear();
         BackupSources.clear();
     }
     ~ProgramRun() { TForm1::ProfileOverride.clear(); }
