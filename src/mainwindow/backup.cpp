@@ -114,18 +114,34 @@ bool MadeByAnotherRunningInstance(const QString &path)
     return owner != 0 && owner != OwnPid() && InstanceLock::HeldByAProcess(LockPath(owner));
 }
 
+namespace {
+
+// What the backup directory holds of this run's backups and of those of runs
+// that have ended; another running instance's are its own.
+QList<QFileInfo> OwnAndEndedBackups()
+{
+    QList<QFileInfo> found;
+    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
+        const QString path = BackupDir + u'/' + name;
+        if (!MadeByAnotherRunningInstance(path))
+            found.append(QFileInfo(path));
+    }
+    return found;
+}
+
+} // namespace
+
 void PruneBackupDir(const QString &keep)
 {
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).canonicalFilePath();
+    // Another running instance holds its lock: that stays though its backups
+    // are not counted here.
     QSet<int64_t> owners;
-    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
-        const QString path = BackupDir + u'/' + name;
-        const QFileInfo info(path);
-        const bool removed = TooOld(info) && !MadeByAnotherRunningInstance(path) &&
-                             (kept.isEmpty() || info.canonicalFilePath() != kept) &&
-                             DeleteFile(path); // what cannot be deleted stays
+    for (const QFileInfo &info : OwnAndEndedBackups()) {
+        const bool removed = TooOld(info) && (kept.isEmpty() || info.canonicalFilePath() != kept) &&
+                             DeleteFile(info.filePath()); // what cannot be deleted stays
         if (!removed)
-            owners.insert(BackupOwner(name));
+            owners.insert(BackupOwner(info.fileName()));
     }
     // A lock left by a run that ended is removed with its last backup.
     for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.lock"))) {
@@ -158,12 +174,9 @@ bool InBackupDir(const QString &path)
 QList<RestorableBackup> RestorableBackups()
 {
     QList<RestorableBackup> found;
-    for (const QString &name : FindFiles(BackupDir, QStringLiteral("*.cd"))) {
-        const QString path = BackupDir + u'/' + name;
-        const QFileInfo info(path);
-        if (info.isFile() && !TooOld(info) && !MadeByAnotherRunningInstance(path))
-            found.append({path, info.lastModified()});
-    }
+    for (const QFileInfo &info : OwnAndEndedBackups())
+        if (info.isFile() && !TooOld(info))
+            found.append({info.filePath(), info.lastModified()});
     std::sort(found.begin(), found.end(), [](const RestorableBackup &a, const RestorableBackup &b) {
         return a.time != b.time ? a.time > b.time : a.path > b.path;
     });
