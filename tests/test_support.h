@@ -6,6 +6,7 @@
 #include "platform/modal.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -68,6 +69,15 @@ private:
     QString m_old;
     QTemporaryDir m_dir;
 };
+
+// Sets when the file at Path was last written, so that a test does not
+// depend on the clock or its grain.
+inline void SetWritten(const QString &path, const QDateTime &time)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
 
 class ModalScript
 {

@@ -188,15 +188,6 @@ TEST_F(MergeDataTest, BlankLinesAreNoRecords)
     }
 }
 
-// Sets the file's modification time, so that a test does not depend on the
-// clock's grain.
-void SetModified(const QString &name, const QDateTime &time)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
 // A time in whole seconds, which every file system keeps as it is.
 const QDateTime Noon = QDateTime(QDate(2024, 5, 17), QTime(12, 0));
 
@@ -206,7 +197,7 @@ void Rewrite(const QString &name, const QByteArray &bytes, const QDateTime &modi
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
     f.close();
-    SetModified(name, modified);
+    SetWritten(name, modified);
 }
 
 TEST_F(MergeDataTest, OpeningTheLoadedFileAgainReadsItWhenItChanged)
@@ -227,7 +218,7 @@ TEST_F(MergeDataTest, OpeningTheLoadedFileAgainReadsItWhenItChanged)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString name = Write("one\ntwo\n");
-        SetModified(name, Noon);
+        SetWritten(name, Noon);
         MergeData::OpenDataFile(name);
         ASSERT_TRUE(MergeData::NextRecord());
         Rewrite(name, c.now, Noon.addSecs(c.seconds));

@@ -78,13 +78,6 @@ inline void RestoreThrough(TForm1 &f, const QString &path)
     f.MenuItem58OnClick();
 }
 
-inline void SetWritten(const QString &path, const QDateTime &time)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
 inline QByteArray Bytes(const QString &path)
 {
     QFile f(path);
