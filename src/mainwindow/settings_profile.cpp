@@ -155,7 +155,7 @@ void TForm1::ReadSettings()
     // keep the values they have.
     Measurements = false;
     Autobackup = true;
-    BackupInterval = 0;
+    BackupInterval = DefaultBackupInterval;
     EnableGrid = GridOnTop = SnapToGrid = LeaveImages = false;
     GridSize = 0;
     const QFont sys = SystemDefaultFont();
@@ -172,7 +172,7 @@ void TForm1::ReadSettings()
     const SharedSettings shared = Shared(Measurements);
     for (const Section *section : {&shared.Page, &shared.System, &shared.Font})
         Read(*IniFile, *section);
-    // What the options show is in force: none, or 0, is their least value.
+    // What the options show is in force: 0 is their least value.
     if (BackupInterval == 0)
         BackupInterval = DefaultBackupInterval;
 }
