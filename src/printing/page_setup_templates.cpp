@@ -70,7 +70,7 @@ void TForm2::SaveTemplate(QComboBox *list)
     FillTemplateList();
     list->setCurrentIndex(int(index) + 1);
 
-    if (QString cause; WriteTemplates(TemplatesFile, Templates, &cause))
+    if (QString cause; WriteTemplates(TemplatesFile, Templates, cause))
         Modal::MessageBox(GetText(3062));
     else
         Modal::MessageBox(FormatText(3067, cause), Modal::mbOK, Modal::mkError);

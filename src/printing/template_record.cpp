@@ -176,16 +176,12 @@ QList<TtemplateObject> ReadTemplates(const QString &fileName)
     return templates;
 }
 
-bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString *cause)
+bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString &cause)
 {
     QByteArray bytes;
     for (const TtemplateObject &t : templates)
         bytes += EncodeTemplateRec(t.TEMPLATE);
-    QString failure;
-    const bool written = WriteWholeFile(FindFileNoCase(fileName), bytes, failure);
-    if (cause)
-        *cause = failure;
-    return written;
+    return WriteWholeFile(FindFileNoCase(fileName), bytes, cause);
 }
 
 qsizetype StoreTemplate(QList<TtemplateObject> &templates, const TTemplateRec &rec)

@@ -20,7 +20,7 @@
 //   save:   name = FitTemplateName(answer of the input box); refuse an empty
 //           name; GETVALUE; fill a TTemplateRec with name and the working
 //           values; StoreTemplate(Templates, rec); fill ComboBox1 again;
-//           WriteTemplates(TemplatesFile, Templates); show text 3062
+//           WriteTemplates(TemplatesFile, Templates, cause); show text 3062
 // Reading the values before storing keeps a failed conversion from leaving a
 // template without values in the list.
 #include <QByteArray>
@@ -76,8 +76,8 @@ bool TemplateNameLess(const QString &a, const QString &b);
 QList<TtemplateObject> ReadTemplates(const QString &fileName);
 // Writes Templates in their order as the whole file FileName. The file is
 // replaced only when every record has been written; on failure the previous
-// file stays as it was, the result is false and Cause, when given, says why.
-bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString *cause = nullptr);
+// file stays as it was, the result is false and Cause says why.
+bool WriteTemplates(const QString &fileName, const QList<TtemplateObject> &templates, QString &cause);
 // Stores Rec in Templates: replaces the template of the same name (exact,
 // case-sensitive) or inserts it at its sorted place, under its name cut by
 // FitTemplateName. Returns its index.

@@ -226,6 +226,7 @@ class TemplatesFileTest : public ::testing::Test
 protected:
     QString File(const char *name = "Templates.dat") const { return dir.filePath(name); }
     QTemporaryDir dir;
+    QString cause; // why a write failed
 };
 
 TEST_F(TemplatesFileTest, ReadsWholeRecordsInSortedOrder)
@@ -266,7 +267,7 @@ TEST_F(TemplatesFileTest, WrittenTemplatesReadBackExactly)
         r.VNumber = -i;
         StoreTemplate(list, r);
     }
-    ASSERT_TRUE(WriteTemplates(File(), list));
+    ASSERT_TRUE(WriteTemplates(File(), list, cause));
     const QByteArray written = ReadFile(File());
     EXPECT_EQ(written, Bytes(list));
     EXPECT_EQ(written.size(), 6 * TemplateRecSize);
@@ -280,7 +281,7 @@ TEST_F(TemplatesFileTest, WrittenTemplatesReadBackExactly)
         EXPECT_EQ(back[i].TEMPLATE.VNumber, list[i].TEMPLATE.VNumber);
     }
 
-    ASSERT_TRUE(WriteTemplates(File("again.dat"), back));
+    ASSERT_TRUE(WriteTemplates(File("again.dat"), back, cause));
     EXPECT_EQ(ReadFile(File("again.dat")), written);
 }
 
@@ -305,7 +306,7 @@ TEST_F(TemplatesFileTest, StoringReplacesTheTemplateOfTheSameName)
     EXPECT_EQ(StoreTemplate(list, MakeRec(longName, 1)), at);
     EXPECT_EQ(list.size(), 5);
 
-    ASSERT_TRUE(WriteTemplates(File(), list));
+    ASSERT_TRUE(WriteTemplates(File(), list, cause));
     EXPECT_EQ(Names(ReadTemplates(File())), Names(list));
 }
 
@@ -314,7 +315,7 @@ TEST_F(TemplatesFileTest, AFailedWriteKeepsThePreviousFile)
     QList<TtemplateObject> old;
     StoreTemplate(old, MakeRec("one"));
     StoreTemplate(old, MakeRec("two"));
-    ASSERT_TRUE(WriteTemplates(File(), old));
+    ASSERT_TRUE(WriteTemplates(File(), old, cause));
     const QByteArray before = ReadFile(File());
 
     QList<TtemplateObject> more = old;
@@ -328,7 +329,7 @@ TEST_F(TemplatesFileTest, AFailedWriteKeepsThePreviousFile)
     rlimit limit = saved;
     limit.rlim_cur = rlim_t(before.size() + 100);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool written = WriteTemplates(File(), more);
+    const bool written = WriteTemplates(File(), more, cause);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -336,7 +337,7 @@ TEST_F(TemplatesFileTest, AFailedWriteKeepsThePreviousFile)
     EXPECT_EQ(ReadFile(File()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Templates.dat"});
 
-    EXPECT_FALSE(WriteTemplates(dir.filePath("no/such/folder/Templates.dat"), old));
+    EXPECT_FALSE(WriteTemplates(dir.filePath("no/such/folder/Templates.dat"), old, cause));
 }
 
 TEST_F(TemplatesFileTest, FindsAndReplacesTheFileWithoutRegardToCase)
@@ -347,7 +348,7 @@ TEST_F(TemplatesFileTest, FindsAndReplacesTheFileWithoutRegardToCase)
     EXPECT_EQ(Names(ReadTemplates(File())), QStringList{"one"});
 
     StoreTemplate(list, MakeRec("two"));
-    ASSERT_TRUE(WriteTemplates(File(), list));
+    ASSERT_TRUE(WriteTemplates(File(), list, cause));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"TEMPLATES.DAT"});
     EXPECT_EQ(ReadFile(File("TEMPLATES.DAT")), Bytes(list));
 }
