@@ -11,10 +11,16 @@ TSheetLayout TSheetLayout::Current()
     return {::TopMargen, ::LeftMargen, ::HorizonSpace, ::VerticalSpace, ::LHeight, ::Lwidth, ::HNumber, ::VNumber};
 }
 
+namespace {
+
+// Where the label of a column or row starts after the sheet's margin: whole
+// millimetres, halves to the even neighbour.
 long double LabelOffset(long double space, long double size, uint32_t index)
 {
     return std::nearbyintl((space + size) * index);
 }
+
+} // namespace
 
 bool SheetFitsForm(const TSheetLayout &sheet, const TFormCaps &form)
 {
@@ -22,7 +28,7 @@ bool SheetFitsForm(const TSheetLayout &sheet, const TFormCaps &form)
     constexpr long double Slack = 0.001L;
     auto fits = [](long double margin, long double size, long double space, uint16_t count, double paper) {
         const long double last = margin + (space + size) * (count - 1u);
-        return margin >= 0 && std::min(margin, last) >= -Slack && std::max(margin, last) + size <= paper + Slack;
+        return margin >= 0 && last >= -Slack && std::max(margin, last) + size <= paper + Slack;
     };
     return fits(sheet.LeftMargen, sheet.Lwidth, sheet.HorizonSpace, sheet.HNumber, form.Width) &&
            fits(sheet.TopMargen, sheet.LHeight, sheet.VerticalSpace, sheet.VNumber, form.Height);

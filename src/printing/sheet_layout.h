@@ -15,10 +15,6 @@ struct TSheetLayout
     static TSheetLayout Current();
 };
 
-// Where the label of a column or row starts after the sheet's margin: whole
-// millimetres, halves to the even neighbour.
-long double LabelOffset(long double space, long double size, uint32_t index);
-
 // Whether the sheet as it is set up lies on the paper of the form. The
 // offsets that LabelOrigin rounds to whole millimetres may put the last label
 // up to half a millimetre further out: that is the rounding, not a label that
