@@ -109,7 +109,7 @@ void OpenDataFile(const QString &Name)
                 DataLines.clear();
                 FirstRecord();
             }
-            throw EStreamError(FormatText(3106, Name));
+            throw EStreamError(FormatMessage(3106, Name));
         }
         // A file with a byte order mark is decoded here, whole, so that its
         // records are walked as UTF-8 lines; "Unicode text" is UTF-16.

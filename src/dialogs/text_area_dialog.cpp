@@ -239,7 +239,7 @@ void TForm9::Button6OnClick()
     // Only a plain file: a pipe or a device could block or never end.
     QByteArray bytes;
     if (!ReadWholeFile(name, bytes))
-        throw EStreamError(FormatText(1020, name));
+        throw EStreamError(FormatMessage(1020, name));
     Memo1->clear();
     SetMemoText(Memo1, DecodeTextFile(bytes));
     Panel1->update();

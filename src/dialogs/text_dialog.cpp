@@ -100,7 +100,7 @@ void TForm3::ComboBox1OnSetupShow()
     } catch (const std::exception &) {
         // The dialog still opens, with no names to choose from.
         names.clear();
-        Modal::MessageBox(FormatText(1019, MergeFileName), Modal::mbOK, Modal::mkWarning);
+        Modal::MessageBox(FormatMessage(1019, MergeFileName), Modal::mbOK, Modal::mkWarning);
     }
     {
         // Filling an empty list selects its first entry: that is no pick.

@@ -213,7 +213,7 @@ void TGBM::ReadBitmap(const QString &fileName, TBitmap &bitmap)
     try {
         const int32_t ft = GuessFileType(fileName);
         if (ft < 0)
-            throw Exception(FormatText(10005, fileName));
+            throw Exception(FormatMessage(10005, fileName));
         // Released in the reverse order: the stream, the pixels, the file.
         struct Handle
         {

@@ -39,7 +39,7 @@ bool OpenMergeRecords(QStringList &names)
     if (MergeHeaderLine)
         MergeData::NextRecord();
     if (!MergeData::HasRecord()) {
-        Modal::MessageBox(FormatText(411, MergeFileName), Modal::mbOK, Modal::mkWarning);
+        Modal::MessageBox(FormatMessage(411, MergeFileName), Modal::mbOK, Modal::mkWarning);
         return false;
     }
     return true;
@@ -89,7 +89,7 @@ void TForm1::Button2OnClick()
         return;
     const QString pdfFile = printer.IsPdfQueue() ? QDir::toNativeSeparators(printer.PdfFileName()) : QString();
     if (!pdfFile.isEmpty() && QFileInfo::exists(pdfFile) &&
-        Modal::MessageBox(FormatText(413, pdfFile), Modal::mbYesNo, Modal::mkQuestion) != cmdYes)
+        Modal::MessageBox(FormatMessage(413, pdfFile), Modal::mbYesNo, Modal::mkQuestion) != cmdYes)
         return;
 
     Panel1->InvalidateAll();
@@ -149,10 +149,10 @@ void TForm1::Button2OnClick()
         } while (!PrintDone(merging));
         printer.EndDoc();
     } catch (const EPdfNotWritten &e) {
-        Modal::MessageBox(FormatText(415, pdfFile) + u' ' + e.Cause(), Modal::mbOK, Modal::mkError);
+        Modal::MessageBox(FormatMessage(415, pdfFile) + u' ' + e.Cause(), Modal::mbOK, Modal::mkError);
         return;
     }
     // Said when the run has ended, so that the window paints on the screen again.
     if (!pdfFile.isEmpty())
-        Modal::MessageBox(FormatText(414, pdfFile));
+        Modal::MessageBox(FormatMessage(414, pdfFile));
 }

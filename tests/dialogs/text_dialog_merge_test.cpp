@@ -47,7 +47,7 @@ TEST(TextDialogFields, TheListFollowsTheDataFile)
 
     QFile::remove(MergeFileName);
     EXPECT_EQ(doc.OfferedNames(1), QStringList());
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(1019, MergeFileName)});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatMessage(1019, MergeFileName)});
 }
 
 TEST(TextDialogFields, AFifoOrDeviceIsRefusedAtOnce)
@@ -58,6 +58,6 @@ TEST(TextDialogFields, AFifoOrDeviceIsRefusedAtOnce)
         Modal::Reset();
         MergeFileName = file;
         EXPECT_EQ(doc.OfferedNames(1), QStringList());
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(1019, file)});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatMessage(1019, file)});
     }
 }

@@ -80,7 +80,7 @@ struct PrintRun : Window
             Modal::ExpectMessage(answer);
         form->Button2OnClick();
     }
-    QString Written() const { return FormatText(414, pdf); }
+    QString Written() const { return FormatMessage(414, pdf); }
     // Where a sheet position's label has its bottom-left corner, in millimetres from the paper's.
     static std::pair<double, double> Corner(int position)
     {
@@ -194,7 +194,7 @@ TEST(PrintRun, AnErrorEndsTheRunCleanly)
             // The file and what the system said of it.
             run.Print(1, 1, {}, {cmdOK});
             EXPECT_EQ(Modal::MessagesShown(),
-                      QStringList{FormatText(415, run.pdf) + u' ' + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
+                      QStringList{FormatMessage(415, run.pdf) + u' ' + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
         }
         EXPECT_FALSE(Printing);
         EXPECT_EQ(FieldNameList, nullptr);
@@ -262,7 +262,7 @@ TEST(PrintRun, AMergePrintWithoutRecordsPrintsNothing)
         MergeHeaderLine = c.header;
         run.Text(QStringLiteral("<Name>"), true);
         run.Print(1, 1);
-        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.data ? FormatText(411, MergeFileName) : GetText(409)});
+        EXPECT_EQ(Modal::MessagesShown(), QStringList{c.data ? FormatMessage(411, MergeFileName) : GetText(409)});
         EXPECT_FALSE(QFileInfo::exists(run.pdf));
         EXPECT_EQ(FieldNameList, nullptr);
         EXPECT_FALSE(Printing);
@@ -335,7 +335,7 @@ TEST(PrintRun, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo)
     PrintRun run;
     run.Text(QStringLiteral("New"));
     run.dir.Write(QStringLiteral("sheet.pdf"), "older");
-    const QString question = FormatText(413, run.pdf);
+    const QString question = FormatMessage(413, run.pdf);
 
     run.Print(1, 1, {}, {cmdNo});
     EXPECT_EQ(Modal::MessagesShown(), QStringList{question});
@@ -399,7 +399,7 @@ TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
             run.Print(24, 1, {}, {cmdYes, cmdOK});
             disk.Free();
         }
-        EXPECT_EQ(Modal::MessagesShown(), (QStringList{FormatText(413, run.pdf), FormatText(415, run.pdf) + u' ' + cause}))
+        EXPECT_EQ(Modal::MessagesShown(), (QStringList{FormatMessage(413, run.pdf), FormatMessage(415, run.pdf) + u' ' + cause}))
             << cut;
         QFile f(run.pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -420,7 +420,38 @@ TEST(PrintRun, AMissingDataFileIsToldInTheLanguage)
     Modal::ExpectDialog([](QDialog &d) { static_cast<TForm14 &>(d).BitBtn1->click(); });
     Modal::ExpectMessage(cmdOK);
     RunGuarded([&] { run.form->Button2OnClick(); });
-    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(3106, MergeFileName)});
+    EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatMessage(3106, MergeFileName)});
     EXPECT_TRUE(Modal::MessagesShown().value(0).startsWith(OtherLanguage::Mark));
     EXPECT_FALSE(QFileInfo::exists(run.pdf));
+}
+
+// A message that names a file shows all of its path, however long: the PDF
+// asked about and written, and a data file that is gone.
+TEST(PrintRun, MessagesNameTheWholePathOfTheirFile)
+{
+    {
+        PrintRun run;
+        run.Text(QStringLiteral("New"));
+        const QString folder = QString(150, u'f') + u'/' + QString(150, u'g');
+        ASSERT_TRUE(QDir().mkpath(run.dir.Path(folder)));
+        run.pdf = run.dir.Path(folder + QStringLiteral("/sheet.pdf"));
+        ASSERT_GT(run.pdf.size(), 255);
+        run.dir.Write(folder + QStringLiteral("/sheet.pdf"), "older");
+        run.Print(1, 1, {}, {cmdYes, cmdOK});
+        const QStringList shown = Modal::MessagesShown();
+        ASSERT_EQ(shown.size(), 2);
+        for (const QString &message : shown)
+            EXPECT_TRUE(message.contains(u'"' + run.pdf + u'"')) << message.toStdString();
+    }
+    {
+        PrintRun run;
+        MergeFileName = run.dir.Path(QString(250, u'g') + QStringLiteral(".csv"));
+        MergeFieldNames = QStringLiteral("Name");
+        run.Text(QStringLiteral("<Name>"), true);
+        Modal::ExpectDialog([](QDialog &d) { static_cast<TForm14 &>(d).BitBtn1->click(); });
+        Modal::ExpectMessage(cmdOK);
+        RunGuarded([&] { run.form->Button2OnClick(); });
+        ASSERT_EQ(Modal::MessagesShown().size(), 1);
+        EXPECT_TRUE(Modal::MessagesShown()[0].endsWith(MergeFileName)) << Modal::MessagesShown()[0].toStdString();
+    }
 }
