@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class Canvas;
@@ -201,6 +202,7 @@ private:
         TCtrlObject *Object;
         QString Caption;
     };
+    static constexpr int KindCount = 5; // bitmaps, texts, text areas, arc texts, shapes
     struct KindList
     {
         QMenu *Menu = nullptr;
@@ -208,9 +210,10 @@ private:
         bool Made = false;
     };
     KindList *KindListOf(const TCtrlObject *obj);
-    // The Objects menu's entries are submenus, one per object kind.
-    static bool IsKindSubmenu(const char *name);
-    void AddKindSubmenu(QMenu *menu, const char *name);
+    // The Objects menu's entries are submenus, one per object kind: for the
+    // entry Name, the submenu that Make makes is the kind's; false for an
+    // entry of another name, for which Make is not called.
+    bool AddKindSubmenu(const char *name, const std::function<QMenu *()> &make);
     void AddObjectMenuItem(TCtrlObject *obj);
     void MakeObjectMenuEntries(KindList &kind);
     void ClearObjectMenus();
@@ -233,8 +236,8 @@ private:
     // The menus by the names of their entries: looked up on every selection.
     QHash<QString, QAction *> m_menuEntries;
     QHash<QString, QMenu *> m_subMenus;
-    // Bitmaps, texts, text areas, arc texts, shapes: the order they are searched in.
-    KindList m_kinds[5];
+    // One per kind of the Objects menu's submenus, in their order.
+    KindList m_kinds[KindCount];
     Tlabeldata *m_listedLabel = nullptr; // whose objects the Objects menu lists
 
     int m_panelCursor = 0;

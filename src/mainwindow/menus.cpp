@@ -144,9 +144,7 @@ void TForm1::BuildMenus()
             // the menu does not trigger it, so the entries stay reachable.
             if (const Handler h = d.handler)
                 connect(top->menuAction(), &QAction::triggered, this, Guarded([this, h](bool) { (this->*h)(); }));
-        } else if (IsKindSubmenu(d.name)) {
-            AddKindSubmenu(track(top->addMenu(StoredText(d.text)), d.name), d.name);
-        } else {
+        } else if (!AddKindSubmenu(d.name, [&] { return track(top->addMenu(StoredText(d.text)), d.name); })) {
             // Entries that exist before the window tracks a document start as they are stored.
             QAction *a = AddEntry(this, top, d, true);
             m_menuEntries.insert(QLatin1String(d.name), a);

@@ -26,8 +26,16 @@ void tObjectmenuitem::Click()
 
 namespace {
 
-// The Objects menu's submenus, in the order they are searched.
-const char *const KindSubmenus[] = {"MenuItem7", "MenuItem8", "MenuItem38", "MenuItem56", "MenuItem36"};
+// The Objects menu's submenus, one per object kind, in the order they are
+// searched; the window's lists of the kinds follow it.
+const struct
+{
+    const char *Name;
+    int32_t TypeCode;
+} KindSubmenus[] = {
+    {"MenuItem7", tcBitmap}, {"MenuItem8", tcText}, {"MenuItem38", tcTextArea},
+    {"MenuItem56", tcArcText}, {"MenuItem36", tcShape},
+};
 
 } // namespace
 
@@ -50,33 +58,26 @@ void TForm1::SETLOCKOBJECT(TCtrlObject *obj)
         MenuEntry(QLatin1String(name))->setEnabled(obj != nullptr);
 }
 
-bool TForm1::IsKindSubmenu(const char *name)
+bool TForm1::AddKindSubmenu(const char *name, const std::function<QMenu *()> &make)
 {
-    return std::any_of(std::begin(KindSubmenus), std::end(KindSubmenus),
-                       [name](const char *n) { return qstrcmp(n, name) == 0; });
-}
-
-void TForm1::AddKindSubmenu(QMenu *menu, const char *name)
-{
-    for (int k = 0; k < 5; ++k)
-        if (qstrcmp(KindSubmenus[k], name) == 0) {
+    for (int k = 0; k < KindCount; ++k)
+        if (qstrcmp(KindSubmenus[k].Name, name) == 0) {
             KindList &kind = m_kinds[k];
-            kind.Menu = menu;
-            connect(menu, &QMenu::aboutToShow, this, Guarded([this, &kind] { MakeObjectMenuEntries(kind); }));
+            kind.Menu = make();
+            connect(kind.Menu, &QMenu::aboutToShow, this, Guarded([this, &kind] { MakeObjectMenuEntries(kind); }));
             UpdateKindSubmenu(kind);
+            return true;
         }
+    return false;
 }
 
 TForm1::KindList *TForm1::KindListOf(const TCtrlObject *obj)
 {
-    switch (obj->TypeCode) {
-    case tcBitmap: return &m_kinds[0];
-    case tcText: return &m_kinds[1];
-    case tcTextArea: return &m_kinds[2];
-    case tcArcText: return &m_kinds[3];
-    case tcShape: return &m_kinds[4];
-    default: return nullptr;
-    }
+    static_assert(std::size(KindSubmenus) == KindCount);
+    for (int k = 0; k < KindCount; ++k)
+        if (KindSubmenus[k].TypeCode == obj->TypeCode)
+            return &m_kinds[k];
+    return nullptr;
 }
 
 void TForm1::AddObjectMenuItem(TCtrlObject *obj)
@@ -120,8 +121,8 @@ void TForm1::DeleteSelectedObject()
     if (!LockObject)
         return;
     CurrentLayout().removeOne(LockObject);
-    for (const char *name : KindSubmenus)
-        if (RemoveObjectMenuItem(SubMenu(QLatin1String(name))))
+    for (const auto &kind : KindSubmenus)
+        if (RemoveObjectMenuItem(SubMenu(QLatin1String(kind.Name))))
             break;
     TCtrlObject *obj = LockObject;
     SETLOCKOBJECT(nullptr);
