@@ -99,10 +99,12 @@ struct LabelDesign
     QString mergeFileName, mergeFieldNames;
     bool mergeHeaderLine = false;
     std::vector<std::unique_ptr<Tlabeldata>> labels;
+    // The objects of the labels that the document has not taken go with them.
     ~LabelDesign()
     {
         for (const auto &label : labels)
-            qDeleteAll(label->LAYOUT);
+            if (label)
+                qDeleteAll(label->LAYOUT);
     }
 };
 
@@ -150,7 +152,7 @@ void ReadDesign(RetainedPanel *owner, Stream &s, LabelDesign &d)
         // own rather than being lost; it keeps the title a new label gets.
         if (d.labels.empty()) {
             d.labels.push_back(std::make_unique<Tlabeldata>());
-            d.labels.back()->TITLE = FormatText(300, QStringLiteral("1"));
+            d.labels.back()->TITLE = TForm1::NewLabelTitle(1);
         }
         if (TCtrlObject *obj = ReadObject(owner, s, tag))
             d.labels.back()->LAYOUT.append(obj);
@@ -193,25 +195,17 @@ bool TForm1::OpenLabelFile(const QString &name, bool askFirst)
     MergeFileName = design.mergeFileName;
     MergeFieldNames = design.mergeFieldNames;
     MergeHeaderLine = design.mergeHeaderLine;
-    for (const auto &read : design.labels) {
-        ADDTAB();
-        Tlabeldata *label = CurrentLabel;
-        label->FILLCOLOR = read->FILLCOLOR;
-        label->FLAGS = read->FLAGS;
-        label->TITLE = read->TITLE;
-        TabSet1->setTabText(TabSet1->count() - 1, label->TITLE);
-        // The objects go over all at once, so none is in two places. Each
-        // is listed, and the last one is selected, as adding them one by one
-        // would leave them, without marking and unmarking every other one.
-        const QList<TCtrlObject *> objects = std::exchange(read->LAYOUT, {});
-        label->LAYOUT = objects;
-        for (TCtrlObject *obj : objects)
-            AddObjectMenuItem(obj);
-        if (!objects.isEmpty())
-            SETLOCKOBJECT(objects.last());
+    // The labels read become the document's as they are.
+    for (auto &read : design.labels) {
+        const QString title = read->TITLE;
+        TabSet1->AddTab(title, read.release());
     }
-    TabSet1->SetTabIndex(0);
     CurrentLabel = static_cast<Tlabeldata *>(TabSet1->Object(0));
+    RebuildObjectMenus();
+    // A single label is left as adding its objects one by one leaves it,
+    // with the last one selected; of several, the first shows with none.
+    if (TabSet1->count() == 1 && !CurrentLayout().isEmpty())
+        SETLOCKOBJECT(CurrentLayout().last());
     Panel1->InvalidateAll();
     return true;
 }

@@ -19,11 +19,13 @@ QList<Tlabeldata *> TForm1::Labels() const
     return labels;
 }
 
+QString TForm1::NewLabelTitle(int number) { return FormatText(300, QString::number(number)); }
+
 void TForm1::ADDTAB()
 {
     auto *label = new Tlabeldata;
     CurrentLabel = label;
-    const QString title = FormatText(300, QString::number(TabSet1->count() + 1));
+    const QString title = NewLabelTitle(TabSet1->count() + 1);
     label->TITLE = title;
     RebuildObjectMenus();
     const int index = TabSet1->AddTab(title, label);

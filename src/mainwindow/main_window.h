@@ -79,6 +79,7 @@ public:
     void MenuItem65OnClick(); // options
 
     // The document's labels as tabs.
+    static QString NewLabelTitle(int number); // of the label that becomes number Number
     void ADDTAB();
     void DROPTAB(int index);
     void MenuItem33OnClick(); // new label

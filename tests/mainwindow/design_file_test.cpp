@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "mainwindow/object_menu_item.h"
 #include "objects/label_data.h"
 #include "objects/text_object.h"
 #include "platform/retained_panel.h"
@@ -423,5 +424,42 @@ TEST(DesignFile, FileDialogsSpeakTheLanguage)
         });
         (w.form.get()->*c.command)();
         EXPECT_TRUE(shown);
+    }
+}
+
+// Opened, a design of one label is left as adding its objects one by one
+// leaves it, with the last one selected; one of several labels shows the
+// first with nothing selected. Either way the Objects menu lists the label
+// shown.
+TEST(DesignFile, OpeningSelectsTheLastObjectOfASingleLabelOnly)
+{
+    for (const bool several : {false, true}) {
+        Window w;
+        AddText(*w.form, QStringLiteral("one"), 100);
+        AddText(*w.form, QStringLiteral("two"), 200);
+        if (several) {
+            w.form->ADDTAB();
+            AddText(*w.form, QStringLiteral("three"), 300);
+        }
+        const QString name = w.dir.Path(QStringLiteral("doc.lab"));
+        w.form->WriteDocument(name);
+        w.form->NewDocument(true);
+        ASSERT_TRUE(w.form->OpenLabelFile(name));
+
+        TForm1 &f = *w.form;
+        ASSERT_EQ(f.CurrentLabel, f.TabSet1->Object(0)) << several;
+        const QList<TCtrlObject *> &objects = f.CurrentLabel->LAYOUT;
+        ASSERT_EQ(objects.size(), 2);
+        EXPECT_EQ(f.LockObject, several ? nullptr : objects[1]) << several;
+        QList<bool> selected;
+        for (Tlabeldata *label : f.Labels())
+            for (const TCtrlObject *o : label->LAYOUT)
+                selected << o->Selected;
+        EXPECT_EQ(selected, (several ? QList<bool>{false, false, false} : QList<bool>{false, true}));
+        EXPECT_EQ(f.MenuEntry(QStringLiteral("MenuItem3"))->isEnabled(), !several);
+        const QList<QAction *> listed = OpenedEntries(f.SubMenu(QStringLiteral("MenuItem8")));
+        ASSERT_EQ(listed.size(), 2) << several;
+        EXPECT_EQ(static_cast<tObjectmenuitem *>(listed[0])->CtrlObject, objects[0]);
+        EXPECT_EQ(static_cast<tObjectmenuitem *>(listed[1])->CtrlObject, objects[1]);
     }
 }
