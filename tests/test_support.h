@@ -25,6 +25,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A whole file written, or read ('' where it cannot be).
+inline void WriteWhole(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+inline QByteArray ReadWhole(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class ScratchDir
 {
 public:
@@ -34,17 +47,8 @@ public:
     {
         return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
     }
-    void Write(const QString &name, const QByteArray &data) const
-    {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QByteArray Read(const QString &name) const
-    {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void Write(const QString &name, const QByteArray &data) const { WriteWhole(Path(name), data); }
+    QByteArray Read(const QString &name) const { return ReadWhole(Path(name)); }
     // A FIFO without a writer and a link to /dev/zero: files that a reader
     // must refuse at once instead of waiting for ever or reading without end.
     QString MakeFifo(const QString &name) const
@@ -132,6 +136,8 @@ public:
     }
     bool Mounted() const { return m_mounted; }
     QString Path(const QString &name) const { return m_folder + u'/' + name; }
+    void Write(const QString &name, const QByteArray &data) const { WriteWhole(Path(name), data); }
+    QByteArray Read(const QString &name) const { return ReadWhole(Path(name)); }
     // From now on no write can add a byte to any file there.
     void Fill()
     {

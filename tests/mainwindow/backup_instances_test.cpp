@@ -89,7 +89,7 @@ TEST(BackupInstances, EachLeavesTheOthersBackupsAndRestoresThoseOfEndedRuns)
     ASSERT_FALSE(crashed.Backup.isEmpty());
     ASSERT_FALSE(running.Backup.isEmpty());
     crashed.Crash();
-    const QByteArray crashedBytes = Bytes(crashed.Backup), runningBytes = Bytes(running.Backup);
+    const QByteArray crashedBytes = ReadWhole(crashed.Backup), runningBytes = ReadWhole(running.Backup);
     ASSERT_FALSE(crashedBytes.isEmpty());
     // Each name holds the id of the process that made it.
     EXPECT_EQ(BackupOwner(QFileInfo(crashed.Backup).fileName()), crashed.Pid);
@@ -101,8 +101,8 @@ TEST(BackupInstances, EachLeavesTheOthersBackupsAndRestoresThoseOfEndedRuns)
     SetWritten(running.Backup, QDateTime::currentDateTime().addDays(-(BackupKeepDays + 1)));
     w.form->MenuItem59OnClick();
     const QString mine = DocumentBackups.value(0);
-    EXPECT_EQ(Bytes(crashed.Backup), crashedBytes);
-    EXPECT_EQ(Bytes(running.Backup), runningBytes);
+    EXPECT_EQ(ReadWhole(crashed.Backup), crashedBytes);
+    EXPECT_EQ(ReadWhole(running.Backup), runningBytes);
     EXPECT_EQ(BackupOwner(QFileInfo(mine).fileName()), QCoreApplication::applicationPid());
     SetWritten(running.Backup, QDateTime::currentDateTime());
 
@@ -113,7 +113,7 @@ TEST(BackupInstances, EachLeavesTheOthersBackupsAndRestoresThoseOfEndedRuns)
     EXPECT_FALSE(QFile::exists(crashed.Backup));
     w.form->MenuItem59OnClick(); // the crashed run's lock goes with its last backup
     EXPECT_FALSE(QFile::exists(BackupDir + u'/' + QString::number(crashed.Pid) + QStringLiteral(".lock")));
-    EXPECT_EQ(Bytes(running.Backup), runningBytes);
+    EXPECT_EQ(ReadWhole(running.Backup), runningBytes);
 
     // Ended, the other instance's backup is offered as well.
     running.End();

@@ -11,14 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-inline void AddText(TForm1 &f, const QString &text)
-{
-    auto *o = new TTextCtrlObject(f.Panel1);
-    o->Text = text;
-    o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
-    f.ADDOBJECT(o);
-}
-
 inline QStringList ObjectTexts(TForm1 &f)
 {
     QStringList t;
@@ -76,10 +68,4 @@ inline void RestoreThrough(TForm1 &f, const QString &path)
     });
     Modal::ExpectMessage(cmdYes);
     f.MenuItem58OnClick();
-}
-
-inline QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

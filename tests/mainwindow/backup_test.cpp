@@ -266,7 +266,7 @@ TEST(Backup, BackupsOfEndedRunsStayRestorable)
     w.dir.Write(QStringLiteral("Backup/999999.lock"), "");
     const QString dayOld = LeftByAnEndedRun(*w.form, QStringLiteral("K4A01C.cd"), QStringLiteral("older"), 86400);
     AddText(*w.form, QStringLiteral("mine"));
-    const QByteArray hourBytes = Bytes(hourOld), dayBytes = Bytes(dayOld);
+    const QByteArray hourBytes = ReadWhole(hourOld), dayBytes = ReadWhole(dayOld);
 
     w.form->MenuItem59OnClick(); // the run's first backup
     const QString mine = DocumentBackups.value(0);
@@ -275,8 +275,8 @@ TEST(Backup, BackupsOfEndedRunsStayRestorable)
     Modal::ExpectMessage(cmdYes);
     Modal::ExpectFile(doc);
     w.form->MenuItem27OnClick();
-    EXPECT_EQ(Bytes(hourOld), hourBytes);
-    EXPECT_EQ(Bytes(dayOld), dayBytes);
+    EXPECT_EQ(ReadWhole(hourOld), hourBytes);
+    EXPECT_EQ(ReadWhole(dayOld), dayBytes);
     EXPECT_TRUE(QFile::exists(BackupDir + QStringLiteral("/999999.lock")));
 
     const Offered offered = OfferedForRestoring(*w.form);
@@ -295,7 +295,7 @@ TEST(Backup, BackupsOfEndedRunsStayRestorable)
     EXPECT_TRUE(Modified);
     EXPECT_FALSE(QFile::exists(hourOld));
     const QString adopted = BackupDir + QStringLiteral("/K4B2ZQ.") + Pid() + QStringLiteral(".cd");
-    EXPECT_EQ(Bytes(adopted), hourBytes);
+    EXPECT_EQ(ReadWhole(adopted), hourBytes);
     EXPECT_EQ(OfferedForRestoring(*w.form).paths, (QStringList{mine, adopted, dayOld}));
 }
 
@@ -382,7 +382,7 @@ TEST(Backup, ABackupNeverTakesANameThatIsThere)
         EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
         EXPECT_EQ(BackupOwner(QFileInfo(name).fileName()), QCoreApplication::applicationPid());
     }
-    EXPECT_EQ(Bytes(first), QByteArray("left by a run of the same id"));
+    EXPECT_EQ(ReadWhole(first), QByteArray("left by a run of the same id"));
     // Each is there to be restored, as is the file that was there.
     EXPECT_EQ(RestorableBackups().size(), 4);
 }
@@ -546,7 +546,7 @@ TEST(Backup, RestoreCancelledOrOfAVanishedBackupKeepsTheDocument)
     // is asked about or dropped.
     const QString path = DocumentBackups.value(0);
     const QString file = QFileInfo(path).fileName();
-    const QByteArray bytes = Bytes(path);
+    const QByteArray bytes = ReadWhole(path);
     for (int kind = 0; kind < 4; ++kind) {
         Modal::Reset();
         Modal::ExpectDialog([&](QDialog &d) {

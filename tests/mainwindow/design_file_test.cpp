@@ -16,21 +16,6 @@
 
 namespace {
 
-
-} // namespace
-
-namespace {
-
-TTextCtrlObject *AddText(TForm1 &f, const QString &text, int x)
-{
-    auto *o = new TTextCtrlObject(f.Panel1);
-    o->Text = text;
-    o->X = x;
-    o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
-    f.ADDOBJECT(o);
-    return o;
-}
-
 // A document of two labels with texts, flags, colours and titles.
 void BuildDocument(TForm1 &f)
 {
@@ -310,9 +295,8 @@ TEST(DesignFile, SaveOnAFullDiskSaysTheDisksCause)
     FullDisk disk(w.dir.Path(QStringLiteral("disk")));
     const QString name = disk.Path(QStringLiteral("doc.lab"));
     w.form->WriteDocument(name);
-    QFile old(name);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    const QByteArray before = old.readAll();
+    const QByteArray before = disk.Read(QStringLiteral("doc.lab"));
+    ASSERT_FALSE(before.isEmpty());
     for (int i = 0; i < 4; ++i)
         w.form->ADDTAB();
     w.form->SetFileName(name);
@@ -324,9 +308,7 @@ TEST(DesignFile, SaveOnAFullDiskSaysTheDisksCause)
     ASSERT_EQ(Modal::MessagesShown().size(), 1);
     EXPECT_EQ(Modal::MessagesShown().first(), QStringLiteral("Cannot write file %1: %2").arg(name, disk.Cause()));
     EXPECT_TRUE(Modified);
-    QFile after(name);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(disk.Read(QStringLiteral("doc.lab")), before);
     EXPECT_EQ(disk.Files(), QStringList{"doc.lab"});
 }
 

@@ -396,11 +396,7 @@ TEST(Startup, CloseOnAFullDiskKeepsTheProfileAndSaysSo)
     FullDisk disk(run.dir.Path(QStringLiteral("program")));
     TForm1::ProfileOverride = disk.Path(QStringLiteral("Tagora.INI"));
     const QByteArray before("[Sysconfig]\nGridSize=10\nLanguageFile=Tagora.LNG\n");
-    {
-        QFile f(TForm1::ProfileOverride);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(before);
-    }
+    disk.Write(QStringLiteral("Tagora.INI"), before);
     {
         TForm1 form;
         form.show();
@@ -415,8 +411,6 @@ TEST(Startup, CloseOnAFullDiskKeepsTheProfileAndSaysSo)
         EXPECT_TRUE(shown.endsWith(disk.Cause())) << shown.toStdString();
         EXPECT_FALSE(form.isVisible());
     }
-    QFile f(TForm1::ProfileOverride);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(disk.Read(QStringLiteral("Tagora.INI")), before);
     EXPECT_EQ(disk.Files(), QStringList{"Tagora.INI"});
 }

@@ -7,37 +7,9 @@
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
 #include "platform/bitmap.h"
+#include "imaging/image_fixtures.h"
 #include "platform/retained_panel.h"
 #include "window_support.h"
-
-#include <QBuffer>
-
-namespace {
-
-// The surface painted at a fixed size, read back as device pixels (origin bottom left).
-struct Surface : Window
-{
-    explicit Surface(int w = 300, int h = 300)
-    {
-        form->Panel1->setFixedSize(w, h);
-        QCoreApplication::processEvents();
-    }
-    ~Surface()
-    {
-        Lwidth = LHeight = 0;
-        EnableGrid = GridOnTop = false;
-        GridSize = 0;
-    }
-    QImage Paint()
-    {
-        form->Panel1->InvalidateAll();
-        form->Panel1->repaint();
-        return form->Panel1->Image().copy();
-    }
-    static QRgb At(const QImage &img, int x, int y) { return img.pixel(x, img.height() - 1 - y) & 0xFFFFFF; }
-};
-
-} // namespace
 
 TEST(SurfaceDrawing, LabelIsFittedAndCentred)
 {
@@ -124,21 +96,9 @@ std::unique_ptr<TBitmap> PictureOf(QRgb colour)
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(colour);
     image.setPixel(2, 1, qRgb(255, 255, 0));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->LoadFromBytes(buffer.data());
+    bitmap->LoadFromBytes(MakeBmp({}, image));
     return bitmap;
-}
-
-template <typename T>
-T *Place(TForm1 &form, int32_t x, int32_t y, int32_t w, int32_t h)
-{
-    auto *o = new T(form.Panel1);
-    o->X = x, o->Y = y, o->W = w, o->H = h;
-    form.ADDOBJECT(o);
-    return o;
 }
 
 } // namespace
@@ -149,8 +109,6 @@ TEST(SurfaceDrawing, ObjectsUnderOpaqueOnesShowAsWhenEachIsDrawn)
     // that are not filled over them: the surface is the same pixels as
     // each object drawn in turn.
     Surface s;
-    Lwidth = 50;
-    LHeight = 30;
     TForm1 &form = *s.form;
     const auto text = [&](int32_t x, int32_t y, const QString &t, bool filled = false) {
         auto *o = Place<TTextCtrlObject>(form, x, y, 1800, 500);
@@ -173,8 +131,7 @@ TEST(SurfaceDrawing, ObjectsUnderOpaqueOnesShowAsWhenEachIsDrawn)
     text(3400, 1900, QStringLiteral("Over a picture"));
     text(1000, 1200, QStringLiteral("On top"));
     // Unselected, so that the surface draws no mark over it.
-    form.LockObject->Selected = false;
-    form.LockObject = nullptr;
+    form.SETLOCKOBJECT(nullptr);
     const QImage surface = s.Paint();
 
     RetainedPanel direct;

@@ -20,14 +20,6 @@ QStringList Titles(TForm1 &f)
 
 QString Title(int n) { return FormatText(300, QString::number(n)); }
 
-TTextCtrlObject *AddText(TForm1 &f, const QString &text)
-{
-    auto *o = new TTextCtrlObject(f.Panel1);
-    o->Text = text;
-    f.ADDOBJECT(o);
-    return o;
-}
-
 } // namespace
 
 TEST(Tabs, DeletingALabelSelectsTheOneThatTookItsPlace)

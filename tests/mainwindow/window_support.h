@@ -6,11 +6,14 @@
 #include "core/settings.h"
 #include "mainwindow/backup.h"
 #include "mainwindow/main_window.h"
+#include "objects/text_object.h"
+#include "platform/retained_panel.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <functional>
 
 // The entries of a menu as they are once it opens.
 inline QList<QAction *> OpenedEntries(QMenu *menu)
@@ -58,4 +61,54 @@ struct Window : ProgramRun
         Modified = false;
         form->close();
     }
+};
+
+// An object on the current label, its box in hundredths of a millimetre. Set
+// fills it in before the window lists it, as the list shows its caption.
+template <typename T>
+T *Place(TForm1 &form, int32_t x, int32_t y, int32_t w, int32_t h, const std::function<void(T &)> &set = {})
+{
+    auto *o = new T(form.Panel1);
+    o->X = x, o->Y = y, o->W = w, o->H = h;
+    if (set)
+        set(*o);
+    form.ADDOBJECT(o);
+    return o;
+}
+
+// A text in DejaVu Sans of 12 points, at X on the label's bottom edge.
+inline TTextCtrlObject *AddText(TForm1 &form, const QString &text, int32_t x = 0)
+{
+    return Place<TTextCtrlObject>(form, x, 0, 0, 0, [&](TTextCtrlObject &o) {
+        o.Text = text;
+        o.FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
+    });
+}
+
+// The surface painted at a fixed size, read back as device pixels (origin bottom left).
+struct Surface : Window
+{
+    explicit Surface(int w = 300, int h = 300) { Resize(*form, QSize(w, h)); }
+    ~Surface()
+    {
+        Lwidth = LHeight = 0;
+        EnableGrid = GridOnTop = false;
+        GridSize = 0;
+    }
+    QImage Paint() { return Paint(*form); }
+
+    static void Resize(TForm1 &form, const QSize &size)
+    {
+        form.Panel1->setFixedSize(size);
+        QCoreApplication::processEvents();
+    }
+    static QImage Paint(TForm1 &form)
+    {
+        form.Panel1->InvalidateAll();
+        form.Panel1->repaint();
+        return form.Panel1->Image().copy();
+    }
+    // The image's pixel of a device point.
+    static QPoint Pixel(const QImage &img, int x, int y) { return QPoint(x, img.height() - 1 - y); }
+    static QRgb At(const QImage &img, int x, int y) { return img.pixel(Pixel(img, x, y)) & 0xFFFFFF; }
 };

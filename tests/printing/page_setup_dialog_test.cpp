@@ -684,11 +684,7 @@ TEST_F(PageSetupTest, AFailedSaveKeepsTheFileAndSaysWhy)
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.Path(QStringLiteral("disk")));
     const QByteArray before = EncodeTemplateRec(TTemplateRec{QStringLiteral("Sheet")});
-    {
-        QFile f(TemplatesFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(before);
-    }
+    disk.Write(TemplatesFile, before);
     disk.Fill();
     Run([](TForm2 &d) {
         Save(d, "New");
@@ -696,9 +692,7 @@ TEST_F(PageSetupTest, AFailedSaveKeepsTheFileAndSaysWhy)
     });
     disk.Free();
     EXPECT_EQ(Modal::MessagesShown(), QStringList{FormatText(3067, disk.Cause())});
-    QFile f(TemplatesFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(disk.Read(TemplatesFile), before);
     EXPECT_EQ(disk.Files(), QStringList{TemplatesFile});
     QDir::setCurrent(old);
 }

@@ -284,15 +284,16 @@ TEST_F(PrintDialog, ThePdfQueueSpeaksTheLanguage)
             for (const QString &t : texts)
                 EXPECT_TRUE(t.startsWith(OtherLanguage::Mark)) << t.toStdString();
             // Browse names its file dialog in the language too.
-            Modal::SetScripted(false);
-            AtNextModal<QFileDialog>([](QFileDialog &files) {
-                EXPECT_EQ(files.windowTitle(), GetText(18054));
-                EXPECT_TRUE(files.nameFilters().value(0).startsWith(GetText(18055) + QStringLiteral(" (*.pdf")))
-                    << files.nameFilters().value(0).toStdString();
-                files.reject();
-            });
-            Control<QPushButton>(&d, "BrowseButton")->click();
-            Modal::SetScripted(true);
+            {
+                Unscripted real;
+                AtNextModal<QFileDialog>([](QFileDialog &files) {
+                    EXPECT_EQ(files.windowTitle(), GetText(18054));
+                    EXPECT_TRUE(files.nameFilters().value(0).startsWith(GetText(18055) + QStringLiteral(" (*.pdf")))
+                        << files.nameFilters().value(0).toStdString();
+                    files.reject();
+                });
+                Control<QPushButton>(&d, "BrowseButton")->click();
+            }
             Control<QPushButton>(&d, "CancelButton")->click();
         });
         f.Button1->click();

@@ -1,109 +1,8 @@
-#include "core/language.h"
-#include "core/settings.h"
-#include "mainwindow/window_support.h"
 #include "objects/label_data.h"
-#include "objects/text_object.h"
 #include "platform/application.h"
 #include "platform/exceptions.h"
-#include "platform/printer.h"
 #include "platform/tab_set.h"
-#include "printing/pdf_support.h"
-#include "printing/print_dialog.h"
-#include "printing/sheet_layout.h"
-
-#include <QCheckBox>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-
-namespace {
-
-// A document printed to the PDF queue on a sheet of 3 x 8 labels of 60 x 30 mm.
-struct PrintRun : Window
-{
-    QString pdf = dir.Path(QStringLiteral("sheet.pdf"));
-    PrintRun()
-    {
-        EXPECT_TRUE(Printer().SetPrinterByName(TPrinter::PdfQueueName()));
-        Printer().SetPdfPaper(QPageSize::A4);
-        TopMargen = 10;
-        LeftMargen = 5;
-        HorizonSpace = 5;
-        VerticalSpace = 2;
-        Lwidth = 60;
-        LHeight = 30;
-        HNumber = 3;
-        VNumber = 8;
-    }
-    ~PrintRun()
-    {
-        TopMargen = LeftMargen = HorizonSpace = VerticalSpace = Lwidth = LHeight = 0;
-        HNumber = VNumber = 0;
-        PrintCount = StartPosition = 1;
-        MergeFileName.clear();
-        MergeFieldNames.clear();
-        MergeHeaderLine = false;
-    }
-    // A text at the label's bottom-left corner.
-    TTextCtrlObject *Text(const QString &text, bool field = false)
-    {
-        auto *o = new TTextCtrlObject(form->Panel1);
-        o->X = 0;
-        o->Y = 0;
-        o->W = 5000;
-        o->H = 1000;
-        o->Text = text;
-        o->IsField = field;
-        o->FontDescr->Assign(QStringLiteral("DejaVu Sans"), 12, 0);
-        form->ADDOBJECT(o);
-        return o;
-    }
-    // Runs the print dialog: the current label (or the ticked entries), a count and a start.
-    // Answers are for the messages that follow: by default the one that names the file written.
-    void Print(int count, int start, QList<int> tick = {}, QList<int> answers = {cmdOK})
-    {
-        Modal::ExpectDialog([=, this](QDialog &d) {
-            auto &f = static_cast<TForm14 &>(d);
-            Printer().SetPdfFileName(pdf);
-            if (!tick.isEmpty()) {
-                if (f.CheckBox1->isChecked())
-                    f.CheckBox1->click();
-                for (int i : tick)
-                    f.CheckListBox1->item(i)->setCheckState(Qt::Checked);
-            }
-            f.SpinButton1->setValue(count);
-            f.SpinButton2->setValue(start);
-            ASSERT_TRUE(f.BitBtn1->isEnabled());
-            f.BitBtn1->click();
-        });
-        for (int answer : answers)
-            Modal::ExpectMessage(answer);
-        form->Button2OnClick();
-    }
-    QString Written() const { return FormatMessage(414, pdf); }
-    // Where a sheet position's label has its bottom-left corner, in millimetres from the paper's.
-    static std::pair<double, double> Corner(int position)
-    {
-        const int column = (position - 1) % 3, row = (position - 1) / 3;
-        return {5 + 65.0 * column, 297 - (10 + 30 + 32.0 * row)};
-    }
-    // Each expected text on its page at its position's corner (the file lists words in reading order).
-    void ExpectWords(const QList<std::tuple<int, QString, int>> &expected)
-    {
-        const QList<Word> words = Words(pdf);
-        EXPECT_EQ(words.size(), expected.size());
-        for (const auto &[page, text, position] : expected) {
-            const auto [left, bottom] = Corner(position);
-            const bool found = std::any_of(words.begin(), words.end(), [&](const Word &w) {
-                return w.page == page && w.text == text && std::abs(w.left - left) < 1.0 &&
-                       std::abs(w.bottom - bottom) < 1.0;
-            });
-            EXPECT_TRUE(found) << text.toStdString() << " at position " << position << " on page " << page;
-        }
-    }
-};
-
-} // namespace
+#include "printing/print_run.h"
 
 TEST(PrintRun, CopiesWrapToANewSheet)
 {
@@ -381,11 +280,7 @@ TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
         run.Text(QStringLiteral("Copy"));
         FullDisk disk(run.dir.Path(QStringLiteral("disk")));
         run.pdf = disk.Path(QStringLiteral("sheet.pdf"));
-        {
-            QFile f(run.pdf);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("older");
-        }
+        disk.Write(QStringLiteral("sheet.pdf"), "older");
         QString cause;
         {
             std::optional<LimitFileSize> limit;
@@ -401,9 +296,7 @@ TEST(PrintRun, APdfNotWrittenWholeKeepsTheOlderFileAndSaysWhy)
         }
         EXPECT_EQ(Modal::MessagesShown(), (QStringList{FormatMessage(413, run.pdf), FormatMessage(415, run.pdf) + u' ' + cause}))
             << cut;
-        QFile f(run.pdf);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("older")) << cut;
+        EXPECT_EQ(disk.Read(QStringLiteral("sheet.pdf")), QByteArray("older")) << cut;
         EXPECT_EQ(disk.Files(), QStringList{"sheet.pdf"}) << cut;
         EXPECT_FALSE(Printing);
     }

@@ -1,18 +1,11 @@
 // The design surface against the printed label: a text takes the same share
 // of the label on the screen, at any window size, as on paper, and a text
 // area breaks its lines at the same words.
-#include "core/settings.h"
-#include "mainwindow/window_support.h"
 #include "objects/arc_text_object.h"
 #include "objects/text_area_object.h"
-#include "objects/text_object.h"
-#include "platform/printer.h"
-#include "platform/retained_panel.h"
-#include "printing/pdf_support.h"
-#include "printing/print_dialog.h"
+#include "platform/paper_metrics.h"
+#include "printing/print_run.h"
 
-#include <QPushButton>
-#include <QSpinBox>
 #include <climits>
 
 namespace {
@@ -122,55 +115,29 @@ void ExpectSameLines(const QList<Ink> &shown, const QList<Ink> &printed, const s
 
 // A label of 63.5 x 38.1 mm, alone on an A4 sheet of the PDF queue, 10 mm
 // from the paper's top and left edges.
-struct ScreenAndPaper : Window
+struct ScreenAndPaper : PrintRun
 {
-    QString pdf = dir.Path(QStringLiteral("label.pdf"));
     // Two window sizes: the label fitted at about 6 and about 18.6 pixels per millimetre.
     const QList<QSize> sizes{{400, 300}, {1200, 900}};
 
     ScreenAndPaper()
+        : PrintRun({.TopMargen = 10, .LeftMargen = 10, .LHeight = 38.1L, .Lwidth = 63.5L, .HNumber = 1, .VNumber = 1})
     {
-        EXPECT_TRUE(Printer().SetPrinterByName(TPrinter::PdfQueueName()));
-        Printer().SetPdfPaper(QPageSize::A4);
-        TopMargen = LeftMargen = 10;
-        HorizonSpace = VerticalSpace = 0;
-        Lwidth = 63.5L;
-        LHeight = 38.1L;
-        HNumber = VNumber = 1;
         form->resize(1400, 1100);
-    }
-    ~ScreenAndPaper()
-    {
-        TopMargen = LeftMargen = Lwidth = LHeight = 0;
-        HNumber = VNumber = 0;
-        PrintCount = StartPosition = 1;
     }
     template <typename T>
     T *Add(int x, int y, int w, int h, const QString &face, int points)
     {
-        auto *o = new T(form->Panel1);
-        o->X = x;
-        o->Y = y;
-        o->W = w;
-        o->H = h;
-        o->FontDescr->Assign(face, points, 0);
-        o->TextColor = 0x000000;
-        form->ADDOBJECT(o);
-        return o;
+        return Place<T>(*form, x, y, w, h, [&](T &o) {
+            o.FontDescr->Assign(face, points, 0);
+            o.TextColor = 0x000000;
+        });
     }
     // The label printed once to the PDF file and read back as pixels.
     QImage Paper()
     {
         form->SETLOCKOBJECT(nullptr);
-        Modal::ExpectDialog([this](QDialog &d) {
-            auto &f = static_cast<TForm14 &>(d);
-            Printer().SetPdfFileName(pdf);
-            f.SpinButton1->setValue(1);
-            f.SpinButton2->setValue(1);
-            f.BitBtn1->click();
-        });
-        Modal::ExpectMessage(cmdOK);
-        form->Button2OnClick();
+        Print(1, 1);
         return RenderBox(pdf, 1, QRectF(LeftMargen, TopMargen, Lwidth, LHeight), PaperDpi, dir.Path(QStringLiteral("label")));
     }
     // An object's box in the printed label's pixels.
@@ -184,18 +151,15 @@ struct ScreenAndPaper : Window
     QImage Screen(const QSize &size)
     {
         form->SETLOCKOBJECT(nullptr);
-        form->Panel1->setFixedSize(size);
-        QCoreApplication::processEvents();
+        Surface::Resize(*form, size);
         EXPECT_EQ(form->Panel1->ClientWidth(), size.width());
-        form->Panel1->InvalidateAll();
-        form->Panel1->repaint();
-        return form->Panel1->Image().copy();
+        return Surface::Paint(*form);
     }
     // An object's box in the surface's pixels, as the last paint placed it.
     static QRect OnScreen(const TCtrlObject &o, const QImage &img)
     {
         const TRect r = o.GetRect();
-        return QRect(QPoint(r.Left, img.height() - 1 - r.Top), QPoint(r.Right, img.height() - 1 - r.Bottom));
+        return QRect(Surface::Pixel(img, r.Left, r.Top), Surface::Pixel(img, r.Right, r.Bottom));
     }
 };
 
@@ -261,15 +225,13 @@ TEST(ScreenAndPaper, ArcLettersTakeTheirPrintedShare)
 TEST(ScreenAndPaper, ALineThatJustFitsOnPaperFitsOnTheScreen)
 {
     ScreenAndPaper run;
-    // A text area exactly as wide as its first line on paper: 7 points are
-    // 58 dots of the PDF queue.
+    // A text area exactly as wide as its first line on paper.
     const QString first = QStringLiteral("The old oak tree stands near the brook, where");
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(58);
+    QFont font(QStringLiteral("DejaVu Sans"), 7);
+    font.setPixelSize(PaperFontDots(font));
     const int dots = qRound(QFontMetricsF(font).horizontalAdvance(first));
-    // The PDF queue's scale is 2362 dots per 100 mm.
-    int w = int(dots / 0.2362);
-    while (RoundToInt(w * (2362 / 100.0L) / 100) < dots)
+    int w = int(dots * 10000.0 / PaperScale());
+    while (ToDevice(w, PaperScale()) < dots)
         ++w;
     auto *area = run.Add<TTextAreaCtrlObject>(300, 1400, w, 2300, QStringLiteral("DejaVu Sans"), 7);
     area->Text = first + QStringLiteral(" small boats pass each day.");
