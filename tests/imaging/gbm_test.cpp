@@ -48,15 +48,6 @@ QString LibraryText(const TGBM &gbm, int32_t rc)
 
 QRgb Pixel(const TBitmap &b, int x, int y) { return b.Image().pixel(x, y) & 0xFFFFFF; }
 
-QByteArray Encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&b, format)) << format;
-    return bytes;
-}
-
 void Put32BigEndian(QByteArray &d, qsizetype at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -275,12 +266,7 @@ TEST(ImageLibrary, FailuresAreShownTheFileClosedAndThePictureKept)
     dir.Write(QStringLiteral("good.bmp"), MakeBmp({40, 24}, TestPicture()));
     dir.Write(QStringLiteral("noise.png"), QByteArray(300, '\x5A'));
     dir.Write(QStringLiteral("cut.bmp"), MakeBmp({40, 24}, TestPicture()).left(60));
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        TestPicture().save(&b, "PNG");
-    }
+    const QByteArray png = Encoded(TestPicture(), "PNG");
     dir.Write(QStringLiteral("cut.png"), png.left(png.size() / 2));
     QDir().mkdir(dir.Path(QStringLiteral("folder.png")));
     dir.MakeFifo(QStringLiteral("pipe.png"));
@@ -351,15 +337,8 @@ TEST(ImageLibrary, DamagedFilesOfEveryTypeNeverBreakTheReader)
     ScratchDir dir;
     Modal::SetScripted(true);
     Modal::Reset();
-    QByteArray png, ppm;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        TestIndexed(8, 9, 5).convertToFormat(QImage::Format_RGB32).save(&b, "PNG");
-        QBuffer p(&ppm);
-        p.open(QIODevice::WriteOnly);
-        TestPicture().save(&p, "PPM");
-    }
+    const QByteArray png = Encoded(TestIndexed(8, 9, 5).convertToFormat(QImage::Format_RGB32), "PNG");
+    const QByteArray ppm = Encoded(TestPicture(), "PPM");
     QImage four(5, 3, QImage::Format_Indexed8);
     four.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9), qRgb(10, 11, 12)});
     four.fill(2);

@@ -4,8 +4,10 @@
 // files of other types written by Qt.
 #include "objects/objects_support.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QList>
+#include <gtest/gtest.h>
 
 // The picture most tests use: 3 x 2 pixels of six colours whose channels are
 // all 0 or 255, so that every depth holds them exactly; the top row is red,
@@ -102,6 +104,16 @@ inline QByteArray PixelRows(const QImage &pic, const BmpForm &f)
         out += row;
     }
     return out;
+}
+
+// The picture as a file of a type that Qt writes.
+inline QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&b, format)) << format;
+    return bytes;
 }
 
 // The picture as a BMP file of the given form.
