@@ -5,7 +5,6 @@
 #include "platform/canvas.h"
 #include "platform/conversions.h"
 #include "platform/forms.h"
-#include "platform/modal.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
 

@@ -64,10 +64,7 @@ bool TBitmapCtrlObject::PaintsOver(TRect &box) const
 {
     // A picture is copied over what is there; one without transparency
     // leaves nothing of it.
-    if (!Bitmap || Bitmap->Empty() || Bitmap->Image().hasAlphaChannel())
-        return false;
-    box = GetRect();
-    return true;
+    return PaintsBoxOver(Bitmap && !Bitmap->Empty() && !Bitmap->Image().hasAlphaChannel(), box);
 }
 
 QString TBitmapCtrlObject::Caption()

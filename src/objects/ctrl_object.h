@@ -113,4 +113,13 @@ public:
         o->LoadFromStream(s);
         return o.release();
     }
+
+protected:
+    // PaintsOver for a kind that covers its whole box when Covers holds.
+    bool PaintsBoxOver(bool covers, TRect &box) const
+    {
+        if (covers)
+            box = GetRect();
+        return covers;
+    }
 };

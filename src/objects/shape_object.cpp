@@ -1,7 +1,6 @@
 #include "objects/shape_object.h"
 
 #include "platform/canvas.h"
-#include "platform/modal.h"
 #include "platform/stream.h"
 
 #include <algorithm>

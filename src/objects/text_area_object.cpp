@@ -5,7 +5,6 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/forms.h"
-#include "platform/modal.h"
 #include "platform/paper_metrics.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
@@ -120,10 +119,7 @@ TTextAreaCtrlObject::TTextAreaCtrlObject(RetainedPanel *owner)
 bool TTextAreaCtrlObject::PaintsOver(TRect &box) const
 {
     // Its background fills the box first, and the text keeps to it.
-    if (!BackColored)
-        return false;
-    box = GetRect();
-    return true;
+    return PaintsBoxOver(BackColored, box);
 }
 
 void TTextAreaCtrlObject::Draw()

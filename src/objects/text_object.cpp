@@ -5,7 +5,6 @@
 #include "core/settings.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
-#include "platform/modal.h"
 #include "platform/scan_keys.h"
 #include "platform/stream.h"
 #include "platform/text_codec.h"
@@ -42,10 +41,7 @@ void TTextCtrlObject::SetText(const QString &s) { Text = ShortString(s); }
 bool TTextCtrlObject::PaintsOver(TRect &box) const
 {
     // Its background fills the box first, and the text keeps to it.
-    if (!BackColored)
-        return false;
-    box = GetRect();
-    return true;
+    return PaintsBoxOver(BackColored, box);
 }
 
 void TTextCtrlObject::Draw()
