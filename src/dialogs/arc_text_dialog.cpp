@@ -246,21 +246,15 @@ bool TArcTextCtrlObject::Edit()
     auto dialog = std::make_unique<TForm11>();
     Form11 = dialog.get();
     dialog->Edit1->setText(ShortString(Text));
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
+    ShowLook(*dialog, *this);
     dialog->CheckBox2->setChecked(FullRing);
-    dialog->SetFontDescr(*FontDescr);
     dialog->StartAngle = StartAngle;
     dialog->EndAngle = EndAngle;
     if (Modal::Run(*dialog) != cmdOK)
         return false;
     Text = ShortString(dialog->Edit1->text());
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
+    TakeLook(*dialog, *this);
     FullRing = dialog->CheckBox2->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
     StartAngle = dialog->StartAngle;
     EndAngle = dialog->EndAngle;
     return true;

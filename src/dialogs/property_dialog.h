@@ -4,6 +4,7 @@
 // shown, an own font descriptor for the dialogs that edit a font, the colour
 // and font buttons, and a preview panel that repaints from the controls.
 #include "objects/font_descr.h"
+#include "objects/text_look.h"
 #include "platform/forms.h"
 
 #include <QDialog>
@@ -34,3 +35,22 @@ protected:
     // The font button: true when the font dialog closed with OK.
     bool ChooseFont();
 };
+
+// The look of a text in the dialog of its kind: its colours, whether its
+// background is filled (CheckBox1) and its font, shown and taken back on OK.
+template <typename Dialog>
+void ShowLook(Dialog &dialog, const TTextLook &look)
+{
+    dialog.TextColor = look.TextColor;
+    dialog.BackColor = look.BackColor;
+    dialog.CheckBox1->setChecked(look.BackColored);
+    dialog.SetFontDescr(*look.FontDescr);
+}
+template <typename Dialog>
+void TakeLook(const Dialog &dialog, TTextLook &look)
+{
+    look.TextColor = dialog.TextColor;
+    look.BackColor = dialog.BackColor;
+    look.BackColored = dialog.CheckBox1->isChecked();
+    look.FontDescr = std::make_unique<TFontDescr>(*dialog.FontDescr);
+}

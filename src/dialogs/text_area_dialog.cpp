@@ -324,11 +324,8 @@ bool TTextAreaCtrlObject::Edit()
     auto dialog = std::make_unique<TForm9>();
     Form9 = dialog.get();
     dialog->AreaText = Text;
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
+    ShowLook(*dialog, *this);
     dialog->CheckBox2->setChecked(IndentFirstLine);
-    dialog->SetFontDescr(*FontDescr);
     dialog->VertAlign = VertAlign;
     dialog->HorzAlign = HorzAlign;
     dialog->Indent = Indent;
@@ -337,13 +334,10 @@ bool TTextAreaCtrlObject::Edit()
     if (Modal::Run(*dialog) != cmdOK)
         return false;
     Text = dialog->AreaText;
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
+    TakeLook(*dialog, *this);
     IndentFirstLine = dialog->CheckBox2->isChecked();
     FileName = ShortString(dialog->Label3->text());
     FromFile = dialog->CheckBox3->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
     VertAlign = dialog->VertAlign;
     HorzAlign = dialog->HorzAlign;
     Indent = dialog->Indent;

@@ -276,20 +276,14 @@ bool TTextCtrlObject::Edit()
     Form3 = dialog.get();
     dialog->IsField = IsField;
     dialog->ObjectText = DisplayText();
-    dialog->TextColor = TextColor;
-    dialog->BackColor = BackColor;
-    dialog->CheckBox1->setChecked(BackColored);
-    dialog->SetFontDescr(*FontDescr);
+    ShowLook(*dialog, *this);
     dialog->HorzAlign = HorzAlign;
     dialog->VertAlign = VertAlign;
     dialog->Rotation = Rotation;
     if (Modal::Run(*dialog) != cmdOK)
         return false;
     SetText(dialog->ObjectText);
-    TextColor = dialog->TextColor;
-    BackColor = dialog->BackColor;
-    BackColored = dialog->CheckBox1->isChecked();
-    FontDescr = std::make_unique<TFontDescr>(*dialog->FontDescr);
+    TakeLook(*dialog, *this);
     HorzAlign = dialog->HorzAlign;
     VertAlign = dialog->VertAlign;
     Rotation = dialog->Rotation;
