@@ -31,7 +31,6 @@
 #include "platform/tab_set.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -114,34 +113,21 @@ int ObjectCount(TForm1 &form)
 
 double Milliseconds(QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-// A fresh window in a scratch folder, shown, on a 100 x 60 mm label.
-struct BenchWindow
+// The window at a size, on a 100 x 60 mm label.
+struct DocumentWindow : BenchWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    BenchWindow()
+    DocumentWindow()
     {
-        QDir::setCurrent(dir.path());
-        QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), QStringLiteral("Tagora.LNG"));
-        Modal::SetScripted(true);
-        TForm1::ProfileOverride = dir.filePath(QStringLiteral("Tagora.INI"));
-        form = std::make_unique<TForm1>();
-        form->show();
         form->resize(900, 700);
         QCoreApplication::processEvents();
         Lwidth = 100;
         LHeight = 60;
     }
-    ~BenchWindow()
-    {
-        Modified = false;
-        form->close();
-    }
 };
 
 int RunObjects(int count)
 {
-    BenchWindow window;
+    DocumentWindow window;
     TForm1 &form = *window.form;
     QTemporaryDir &dir = window.dir;
     const QByteArray picture = SmallPicture();
@@ -230,7 +216,7 @@ void WriteEmptyLabels(const QString &file, int count)
 
 int RunLabels(int count)
 {
-    BenchWindow window;
+    DocumentWindow window;
     TForm1 &form = *window.form;
     const QString file = window.dir.filePath(QStringLiteral("labels.lab"));
     WriteEmptyLabels(file, count);

@@ -2,7 +2,8 @@
 // after each edit as the design surface would, and reports the resident
 // memory then and how long a new text takes to draw afterwards, and before.
 //
-//   bench_edits [kind ...] [--font NAME]
+//   bench_edits [kind ...]
+//   TAGORA_BENCH_FONT=NAME      draws in that font (default: DejaVu Sans)
 //
 // Kinds: typing, colour, size, rotation, arc (default: all five). Each kind
 // runs in a process of its own, so that one kind's memory is not another's.
@@ -10,16 +11,12 @@
 #include "objects/arc_text_object.h"
 #include "objects/font_descr.h"
 #include "objects/text_object.h"
-#include "objects/view_scope.h"
-#include "platform/application.h"
-#include "platform/painter_canvas.h"
+#include "bench_runs.h"
 #include "placed.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -61,10 +58,9 @@ double NewTextMicroseconds(QImage &image, const QString &words)
 
 int RunOnce(const QString &kind)
 {
-    QImage image(1280, 1024, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    const TViewScope view({1000, 1000, 20, 20, &canvas});
+    ScreenImage screen;
+    QImage &image = screen.image;
+    DefaultFontName = qEnvironmentVariable("TAGORA_BENCH_FONT", QStringLiteral("DejaVu Sans"));
     DefaultPointSize = 60;
     const double before = ResidentMegabytes();
     const double newTextBefore = NewTextMicroseconds(image, QStringLiteral("First text"));
@@ -102,24 +98,7 @@ int RunOnce(const QString &kind)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    TApplication app(qtArgc, argv);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    DefaultFontName = QStringLiteral("DejaVu Sans");
-    if (const qsizetype at = args.indexOf(QStringLiteral("--font")); at >= 0 && at + 1 < args.size()) {
-        DefaultFontName = args[at + 1];
-        args.remove(at, 2);
-    }
-    if (args.size() == 2 && args[0] == QLatin1String("--once"))
-        return RunOnce(args[1]);
-    if (args.isEmpty())
-        args = {QStringLiteral("typing"), QStringLiteral("colour"), QStringLiteral("size"), QStringLiteral("rotation"),
-                QStringLiteral("arc")};
-    for (const QString &kind : args)
-        QProcess::execute(app.applicationFilePath(),
-                          {QStringLiteral("--once"), kind, QStringLiteral("--font"), DefaultFontName});
-    return 0;
+    return RunEachCount(argc, argv, RunOnce,
+                        {QStringLiteral("typing"), QStringLiteral("colour"), QStringLiteral("size"),
+                         QStringLiteral("rotation"), QStringLiteral("arc")});
 }

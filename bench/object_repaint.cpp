@@ -7,14 +7,10 @@
 #include "objects/arc_text_object.h"
 #include "objects/text_area_object.h"
 #include "objects/text_object.h"
-#include "objects/view_scope.h"
 #include "platform/application.h"
-#include "platform/painter_canvas.h"
 #include "placed.h"
 
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -49,10 +45,8 @@ int main(int argc, char **argv)
     if (sizes.isEmpty())
         sizes = {QStringLiteral("12"), QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000")};
 
-    QImage image(1280, 1024, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    const TViewScope view({1000, 1000, 20, 20, &canvas});
+    ScreenImage screen;
+    QImage &image = screen.image;
     DefaultFontName = QStringLiteral("DejaVu Sans");
 
     for (const QString &size : sizes) {

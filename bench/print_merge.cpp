@@ -14,7 +14,6 @@
 #include "platform/printer.h"
 #include "printing/print_dialog.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -25,9 +24,9 @@ namespace {
 
 int RunOnce(int records)
 {
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    QFile::copy(QStringLiteral(TAGORA_DATA_DIR "/Tagora.LNG"), QStringLiteral("Tagora.LNG"));
+    BenchWindow window;
+    TForm1 &form = *window.form;
+    const QTemporaryDir &dir = window.dir;
     QFile data(QStringLiteral("data.csv"));
     if (!data.open(QIODevice::WriteOnly))
         return 1;
@@ -36,10 +35,6 @@ int RunOnce(int records)
         data.write(QStringLiteral("Person %1,%1 Long Street,Town %1\r\n").arg(i).toUtf8());
     data.close();
 
-    Modal::SetScripted(true);
-    TForm1::ProfileOverride = dir.filePath(QStringLiteral("Tagora.INI"));
-    TForm1 form;
-    form.show();
     Lwidth = 63.5L;
     LHeight = 38.1L;
     HNumber = 3;
@@ -78,8 +73,6 @@ int RunOnce(int records)
                 QFileInfo(pdf).size() / 1048576.0, double(QFileInfo(pdf).size()) / records);
     if (qEnvironmentVariableIsSet("TAGORA_BENCH_KEEP"))
         QFile::copy(pdf, QString::fromLocal8Bit(qgetenv("TAGORA_BENCH_KEEP")));
-    Modified = false;
-    form.close();
     return 0;
 }
 
