@@ -128,6 +128,8 @@ TEST(SurfaceDrawing, ObjectsUnderOpaqueOnesShowAsWhenEachIsDrawn)
     Place<TBitmapCtrlObject>(form, 400, 400, 2600, 1700)->Bitmap = PictureOf(qRgb(0, 90, 160));
     text(2900, 250, QStringLiteral("Filled over"), true);
     Place<TBitmapCtrlObject>(form, 3300, 1700, 1200, 800)->Bitmap = PictureOf(qRgb(200, 0, 0));
+    // Wholly inside the box of a text that is not filled: it shows.
+    Place<TGeometricCtrlObject>(form, 3500, 1950, 400, 300)->LineColor = 0xFFFFFF;
     text(3400, 1900, QStringLiteral("Over a picture"));
     text(1000, 1200, QStringLiteral("On top"));
     // Unselected, so that the surface draws no mark over it.
